@@ -1,0 +1,48 @@
+# zvx_add_library(<name> [GUI] [DEPS ...])
+# One static library per source folder, from every .cpp in it. Libraries
+# without GUI link wx::base only, so their tests run without a display.
+function(zvx_add_library name)
+  cmake_parse_arguments(A "GUI" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    # folder not populated yet: an empty library keeps the links valid
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
+    set(_srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+  endif()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  if(A_GUI)
+    target_link_libraries(${name} PUBLIC wx::core)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch_gui.h)
+  else()
+    target_link_libraries(${name} PUBLIC wx::base)
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/pch_base.h)
+  endif()
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+  if(ZVX_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
+# zvx_add_test(<name> SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
+# A GoogleTest program run by CTest through tests/run-test, which gives it a
+# fresh HOME, TMPDIR and settings folder, and a display under Xvfb when asked.
+function(zvx_add_test name)
+  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
+  if(A_DISPLAY)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_gui)
+    set(_disp "--display")
+  else()
+    target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_base)
+    set(_disp "")
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test ${_disp} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ZVXROOT=${CMAKE_BINARY_DIR};ZVX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    LABELS "${A_LABELS}" TIMEOUT 600)
+endfunction()
