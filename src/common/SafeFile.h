@@ -1,0 +1,46 @@
+// The one way the program replaces a file: write a sibling temporary file,
+// flush it to disk, then rename it over the target. A failure at any step
+// leaves the old file whole and is reported.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace qrl_util {
+
+class SafeFileWriter {
+public:
+    // mode: permission bits of a new file (before umask); an existing
+    // target's mode (and owner, where allowed) is kept. Symbolic links are
+    // followed so the link itself survives.
+    explicit SafeFileWriter(const std::string& target, mode_t mode = 0600);
+    ~SafeFileWriter();  // discards the temporary file unless Commit succeeded
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool Open();                                  // creates the temporary file
+    bool Write(const void* data, size_t size);    // checks every write
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    bool Commit();                                // fsync, rename, fsync folder
+    void Discard();
+
+    const std::string& Error() const { return error_; }  // last failure, readable
+    const std::string& TempPath() const { return tempPath_; }
+
+private:
+    bool Fail(const std::string& what);
+
+    std::string target_;
+    std::string realTarget_;
+    std::string tempPath_;
+    std::string error_;
+    mode_t mode_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Whole-file form of the above; false with *error filled on failure.
+bool ReplaceFileContents(const std::string& target, const std::string& bytes,
+                         mode_t mode = 0600, std::string* error = nullptr);
+
+} // namespace qrl_util
