@@ -1,0 +1,241 @@
+// Replacing a file without ever leaving it half written.
+#include "common/SafeFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qrl_util {
+
+namespace {
+
+std::string ErrnoText(int err)
+{
+    return std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The real path of the file a write to `target` lands in: the folder made
+// canonical and symbolic links at the last component followed, also when the
+// link points at a file that does not exist yet.
+bool ResolveTarget(const std::string& target, std::string& real, std::string& error)
+{
+    std::string path = target;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::string name = NameOf(path);
+        if (name.empty() || name == "." || name == "..") {
+            error = "\"" + target + "\" does not name a file";
+            return false;
+        }
+        char buf[PATH_MAX];
+        if (!::realpath(FolderOf(path).c_str(), buf)) {
+            error = "Cannot reach the folder of \"" + target + "\": " + ErrnoText(errno);
+            return false;
+        }
+        std::string folder = buf;
+        std::string candidate = (folder == "/" ? "" : folder) + "/" + name;
+
+        struct stat st{};
+        if (::lstat(candidate.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            real = candidate;
+            return true;
+        }
+        ssize_t n = ::readlink(candidate.c_str(), buf, sizeof(buf) - 1);
+        if (n < 0) {
+            error = "Cannot read the link \"" + candidate + "\": " + ErrnoText(errno);
+            return false;
+        }
+        std::string link(buf, static_cast<size_t>(n));
+        path = (!link.empty() && link[0] == '/') ? link : folder + "/" + link;
+    }
+    error = "Too many levels of symbolic links at \"" + target + "\"";
+    return false;
+}
+
+std::string RandomSuffix()
+{
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s;
+    for (int i = 0; i < 10; ++i)
+        s += chars[rng() % (sizeof(chars) - 1)];
+    return s;
+}
+
+} // namespace
+
+SafeFileWriter::SafeFileWriter(const std::string& target, mode_t mode)
+    : target_(target), mode_(mode)
+{
+}
+
+SafeFileWriter::~SafeFileWriter()
+{
+    Discard();
+}
+
+bool SafeFileWriter::Fail(const std::string& what)
+{
+    error_ = what;
+    failed_ = true;
+    Discard();
+    return false;
+}
+
+bool SafeFileWriter::Open()
+{
+    if (failed_)
+        return false;
+    if (fd_ >= 0)
+        return true;
+    if (target_.empty())
+        return Fail("No file name given");
+
+    std::string err;
+    if (!ResolveTarget(target_, realTarget_, err))
+        return Fail(err);
+
+    struct stat old{};
+    bool exists = ::stat(realTarget_.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail("Cannot examine \"" + target_ + "\": " + ErrnoText(errno));
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail("\"" + target_ + "\" is not a regular file");
+
+    const std::string folder = FolderOf(realTarget_);
+    const std::string base = NameOf(realTarget_);
+    int lastErr = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = folder + "/." + base + ".tmp-" + RandomSuffix();
+        // A new file only: never an existing file or link planted under our name.
+        int fd = ::open(candidate.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        exists ? 0600 : mode_);
+        if (fd >= 0) {
+            fd_ = fd;
+            tempPath_ = candidate;
+            break;
+        }
+        lastErr = errno;
+        if (lastErr != EEXIST)
+            break;
+    }
+    if (fd_ < 0)
+        return Fail("Cannot create a temporary file beside \"" + target_ + "\": " +
+                    ErrnoText(lastErr));
+
+    if (exists) {
+        // Owner first: a change of owner clears set-id bits that the mode
+        // then puts back.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::geteuid() == 0) {
+                if (::fchown(fd_, old.st_uid, old.st_gid) != 0)
+                    return Fail("Cannot give the new \"" + target_ + "\" its owner: " +
+                                ErrnoText(errno));
+            } else if (old.st_uid == ::geteuid()) {
+                // The group can be kept where the user belongs to it.
+                (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+            }
+        }
+        if (::fchmod(fd_, old.st_mode & 07777) != 0)
+            return Fail("Cannot give the new \"" + target_ + "\" its permissions: " +
+                        ErrnoText(errno));
+    }
+    return true;
+}
+
+bool SafeFileWriter::Write(const void* data, size_t size)
+{
+    if (failed_)
+        return false;
+    if (fd_ < 0)
+        return Fail("\"" + target_ + "\" is not open for replacing");
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        // Bounded chunks keep a huge buffer from meeting per-call size limits.
+        size_t chunk = size < (size_t(64) << 20) ? size : (size_t(64) << 20);
+        ssize_t n = ::write(fd_, p, chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("Cannot write \"" + target_ + "\": " + ErrnoText(errno));
+        }
+        if (n == 0)
+            return Fail("Cannot write \"" + target_ + "\": nothing was written");
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SafeFileWriter::Commit()
+{
+    if (failed_)
+        return false;
+    if (fd_ < 0)
+        return Fail("\"" + target_ + "\" is not open for replacing");
+
+    if (::fsync(fd_) != 0)
+        return Fail("Cannot write \"" + target_ + "\" to disk: " + ErrnoText(errno));
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        return Fail("Cannot write \"" + target_ + "\": " + ErrnoText(errno));
+
+    if (::rename(tempPath_.c_str(), realTarget_.c_str()) != 0)
+        return Fail("Cannot replace \"" + target_ + "\": " + ErrnoText(errno));
+    tempPath_.clear();
+
+    // Makes the rename itself durable. The file is already replaced, so a
+    // folder that cannot be synced (some file systems refuse) is no failure.
+    int dirFd = ::open(FolderOf(realTarget_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void SafeFileWriter::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+bool ReplaceFileContents(const std::string& target, const std::string& bytes, mode_t mode,
+                         std::string* error)
+{
+    SafeFileWriter writer(target, mode);
+    bool ok = writer.Open() && writer.Write(bytes) && writer.Commit();
+    if (!ok && error)
+        *error = writer.Error();
+    return ok;
+}
+
+} // namespace qrl_util
