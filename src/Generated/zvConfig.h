@@ -1,5 +1,9 @@
 // The settings store: one object holding every setting as a field, over two
 // INI files, "zvx.conf" and its volatile companion "zvx.conf_vol".
+//
+// The files are read whole at the opening and written whole (through a
+// sibling temporary file and a rename) by the shutdown and SaveToDisk; in
+// between every read and write works on the in-memory copies.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +14,18 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-class wxFileConfig;
+#include "Generated/SettingValues.h"
+#include "Generated/zvFileState.h"
 
-// Four 32-bit numbers x, y, width, height: the stored form of a window
-// rectangle ("-1|-1|-1|-1" means none stored). Kept free of GUI types so the
-// store runs without a display.
-struct SettingRect {
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const SettingRect& o) const
-    {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
-    bool operator!=(const SettingRect& o) const { return !(*this == o); }
-};
+class wxFileConfig;
 
 class zvConfig {
 public:
     // ---- the single object -------------------------------------------------
+    // Creates and opens the object on the first call; an opening that throws
+    // leaves no object behind and the next call tries again.
     static zvConfig* Get();
+    // Saves every setting, writes both files and destroys the object.
     static void DeleteInstance();
 
     // ---- folders and the instance's temporary folder ------------------------
@@ -41,11 +39,68 @@ public:
     static wxString GetConfigFilePath();
     static wxString GetVolatileFilePath();
 
+    // Tests only: points the store at a main file (the volatile file is the
+    // same path with "_vol" appended) without the folder set-up.
+    static void SetPathsForTesting(const wxString& mainFile);
+
     // ---- single values ----------------------------------------------------
+    // isVolatile selects the file: false the main file, true the volatile one.
+    // All four work on the in-memory copy; an absent file gives the default,
+    // false, or no names.
     bool WriteValue(const wxString& section, const wxString& key, const wxString& value, bool isVolatile);
     wxString ReadValue(const wxString& section, const wxString& key, const wxString& def, bool isVolatile);
     bool DeleteValue(const wxString& section, const wxString& key, bool isVolatile);
+    // Appends the names of the entries directly inside the group.
     void GetEntryNames(const wxString& section, wxArrayString& names, bool isVolatile);
+    void GetGroupEntries(const wxString& group, wxArrayString& names, bool isVolatile)
+    {
+        GetEntryNames(group, names, isVolatile);
+    }
+
+    // ---- typed reads and writes ---------------------------------------------
+    // Reads convert ReadValue's text (the default when the key is absent).
+    // Writes store the field's text only when it differs from what the file
+    // holds, or from the default when the file lacks the key.
+    void ReadBool(bool& field, const wxString& section, const wxString& key, const wxString& def,
+                  const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void ReadInt(int32_t& field, const wxString& section, const wxString& key, const wxString& def,
+                 const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void ReadString(wxString& field, const wxString& section, const wxString& key, const wxString& def,
+                    const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void ReadStringList(wxArrayString& field, const wxString& section, const wxString& key,
+                        const wxString& def, const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void ReadRect(SettingRect& field, const wxString& section, const wxString& key, const wxString& def,
+                  const wxString& aux1, const wxString& aux2, bool isVolatile);
+
+    void WriteBool(bool field, const wxString& section, const wxString& key, const wxString& def,
+                   const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void WriteInt(int32_t field, const wxString& section, const wxString& key, const wxString& def,
+                  const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void WriteString(const wxString& field, const wxString& section, const wxString& key,
+                     const wxString& def, const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void WriteStringList(const wxArrayString& field, const wxString& section, const wxString& key,
+                         const wxString& def, const wxString& aux1, const wxString& aux2, bool isVolatile);
+    void WriteRect(const SettingRect& field, const wxString& section, const wxString& key,
+                   const wxString& def, const wxString& aux1, const wxString& aux2, bool isVolatile);
+
+    // ---- every setting ------------------------------------------------------
+    // Fills every field from the in-memory files; never writes.
+    void LoadAll();
+    // Stores every field into the in-memory files; never touches the disk.
+    void SaveAll();
+    // SaveAll, then writes both files; false (and logged) when a file could
+    // not be written, in which case that file on disk is left as it was.
+    bool SaveToDisk();
+
+    // Moves old script command ids (60000..60050) of "Scripting"/"UID" down
+    // by 28500; ids outside that band are left alone.
+    void FixScriptCommandIds();
+    static void FixScriptCommandIds(wxArrayString& ids);
+    // Brings lists from older settings files up to date.
+    void InitWebSearchDefaults();
+
+    // Set when the opening reset a settings file of another version.
+    bool m_configReset = false;
 
     // ---- one member per row of the settings table --------------------------
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) ZV_SETTING_TYPE_##kind member{};
@@ -59,12 +114,41 @@ public:
 #include "zvConfigRows.def"
 #undef ZV_SETTING
 
-    // (the rest of the store is added here: opening, reset flag, typed reads
-    // and writes, load and save of every setting, the per-file maps)
+    // ---- groups of the volatile file, keyed by a file's path ----------------
+    std::map<wxString, BookmarkList> m_bookmarks;        // "Bookmarks"
+    std::map<wxString, FileState> m_fileStates;          // "File State"
+    std::map<wxString, HiddenRangeList> m_codeFolding;   // "Code Folding" (carried only)
+    std::map<wxString, HiddenRangeList> m_codeFoldingNew;// "Code Folding New"
+    std::map<wxString, BookmarkList> m_bookmarksAlt;     // "Bookmarks Alt"
+    std::map<wxString, FileState> m_fileStatesAlt;       // "File State Alt"
+    // "JsonIdKeys" of the volatile file: document path to the JSON viewer's key.
+    std::map<wxString, wxString> m_jsonIdKeys;
+    // "File Filters" of the main file, in index order.
+    std::vector<FileDialogFilter> m_fileFilters;
 
 private:
     zvConfig() = default;
     ~zvConfig();
+    zvConfig(const zvConfig&) = delete;
+    zvConfig& operator=(const zvConfig&) = delete;
+
+    void Open();
+    void ResetConfigFile(bool isVolatile);
+    std::unique_ptr<wxFileConfig> OpenFile(const wxString& path, bool isVolatile);
+    bool WriteFileToDisk(bool isVolatile);
+    wxFileConfig* FileFor(bool isVolatile) const;
+    // The byte and code-page rows have no public typed helpers.
+    void WriteByte(uint8_t field, const wxString& section, const wxString& key, const wxString& def,
+                   bool isVolatile);
+    void WriteEncodingId(uint32_t field, const wxString& section, const wxString& key,
+                         const wxString& def, bool isVolatile);
+
+    void LoadGroups();
+    void SaveGroups();
+    void LoadFileFilters();
+    void SaveFileFilters();
+
+    static zvConfig* s_instance;
 
     static wxString s_configFile;
     static wxString s_volatileFile;
@@ -76,4 +160,6 @@ private:
 
     std::unique_ptr<wxFileConfig> m_main;
     std::unique_ptr<wxFileConfig> m_volatile;
+    // Set when the opening finished; only an opened store is saved on exit.
+    bool m_opened = false;
 };
