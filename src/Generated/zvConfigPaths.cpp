@@ -42,7 +42,7 @@ constexpr int kTempDirAttempts = 8;
 
 std::string ToFs(const wxString& path)
 {
-    const wxScopedCharBuffer buf = path.fn_str();
+    const wxCharBuffer buf = path.fn_str();
     return buf.data() ? std::string(buf.data(), buf.length()) : std::string();
 }
 
