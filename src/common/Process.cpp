@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,11 +231,18 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     else
         SetNonBlocking(inWrite.get());
 
+    // The child's end is watched too: a program that leaves a background
+    // process holding its output open must not keep the caller waiting.
+    Fd pidFd;
+    pidFd.Reset(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    bool exited = false;
+    int status = 0;
+
     char buf[65536];
     while (inWrite.get() >= 0 || outRead.get() >= 0 || errRead.get() >= 0) {
-        pollfd fds[3];
+        pollfd fds[4];
         int n = 0;
-        int idxIn = -1, idxOut = -1, idxErr = -1;
+        int idxIn = -1, idxOut = -1, idxErr = -1, idxPid = -1;
         if (inWrite.get() >= 0) {
             idxIn = n;
             fds[n++] = {inWrite.get(), POLLOUT, 0};
@@ -247,11 +255,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
             idxErr = n;
             fds[n++] = {errRead.get(), POLLIN, 0};
         }
-        if (::poll(fds, static_cast<nfds_t>(n), -1) < 0) {
+        if (!exited && pidFd.get() >= 0) {
+            idxPid = n;
+            fds[n++] = {pidFd.get(), POLLIN, 0};
+        }
+        // Once the child has ended only what is already in the pipes counts.
+        const int timeout = exited ? 0 : (pidFd.get() >= 0 ? -1 : 100);
+        int ready = ::poll(fds, static_cast<nfds_t>(n), timeout);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        if (ready == 0 && exited)
+            break;
         if (idxIn >= 0 && fds[idxIn].revents) {
             ssize_t w = ::write(inWrite.get(), options.stdinData.data() + inPos,
                                 options.stdinData.size() - inPos);
@@ -271,13 +288,20 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         };
         drain(idxOut, outRead, result.out);
         drain(idxErr, errRead, result.err);
+
+        if (!exited && (idxPid < 0 || fds[idxPid].revents)) {
+            pid_t w = ::waitpid(pid, &status, WNOHANG);
+            if (w == pid) {
+                exited = true;
+                inWrite.Close();
+            }
+        }
     }
     inWrite.Close();
     outRead.Close();
     errRead.Close();
 
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    while (!exited && ::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
             result.error = std::string("Cannot wait for \"") + argv[0] + "\": " +
                            std::strerror(errno);

@@ -141,6 +141,21 @@ TEST(Process, WorkingFolderAndStartFailures)
     EXPECT_FALSE(f.error.empty());
 }
 
+TEST(Process, BackgroundProcessHoldingOutputDoesNotBlock)
+{
+    // The child leaves a process behind that keeps both output pipes open;
+    // the call ends with the child, keeping what it printed.
+    ProcessResult r = RunProcess({"sh", "-c", "(exec sleep 600) & echo $!; echo bye >&2"});
+    ASSERT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 0);
+    auto lines = SplitOutputLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    EXPECT_EQ(r.err, "bye\n");
+    pid_t left = static_cast<pid_t>(std::atol(lines[0].c_str()));
+    if (left > 0)
+        ::kill(left, SIGKILL);
+}
+
 TEST(Process, KilledChildGivesMinusOne)
 {
     ProcessResult r = RunProcess({"sh", "-c", "kill -9 $$"});
