@@ -1,0 +1,3 @@
+# wxCommandEvent, which carries the notifications and messages, is
+# implemented in the wx core library (no display is needed for it).
+zvx_add_test(test_common_threads SOURCES ${ZVX_TEST_DIR}/threads_test.cpp LIBS zv_common wx::core)
