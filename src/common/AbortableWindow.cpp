@@ -64,11 +64,12 @@ void CMRxAbortableWindow::QueueAppExit()
         services.queueExit();
         return;
     }
-    // No application hook: end the main loop from the GUI thread.
-    if (wxTheApp)
-        wxTheApp->CallAfter([] {
-            if (wxTheApp)
-                wxTheApp->ExitMainLoop();
+    // No application hook: end the main loop from the GUI thread. The
+    // console form of the instance, as this library has no GUI.
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->CallAfter([] {
+            if (wxAppConsole* running = wxAppConsole::GetInstance())
+                running->ExitMainLoop();
         });
 }
 

@@ -26,7 +26,7 @@ namespace {
 bool PumpUntil(const std::function<bool()>& pred)
 {
     for (int i = 0; i < 30000; ++i) {
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (pred())
             return true;
         wxMilliSleep(1);
@@ -98,14 +98,14 @@ TEST(RegisteredThread, StartThenEndNotificationCarryTheThread)
 
 TEST(RegisteredThread, NullTargetRunsAndPostsNothing)
 {
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     PlainThread thread(nullptr, 4);
     EXPECT_EQ(thread.GetTarget(), nullptr);
     ASSERT_EQ(thread.Create(), wxTHREAD_NO_ERROR);
     ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
     EXPECT_EQ(thread.Wait(), reinterpret_cast<wxThread::ExitCode>(7));
     EXPECT_TRUE(thread.ranOnWorker);
-    EXPECT_FALSE(wxTheApp->HasPendingEvents());
+    EXPECT_FALSE(wxAppConsole::GetInstance()->HasPendingEvents());
 }
 
 TEST(RegisteredThread, IdsAreDistinctUuids)
