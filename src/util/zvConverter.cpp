@@ -110,21 +110,26 @@ UConverter* Acquire(int32_t id, UConverter** slot, UErrorCode& err)
 
 // ---- decoding -----------------------------------------------------------------
 
-// Writes into a fixed caller range; full means failure.
+// Sinks hand out a window of room for up to n characters (and offsets) and
+// take back how far it was filled.
+
+// Writes into a fixed caller range; when it is full the call fails.
 struct RangeWideSink {
     wchar_t* cur;
     wchar_t* end;
     int32_t* offsets;
     wchar_t* begin;
 
-    bool Put(wchar_t ch, int32_t off)
+    void Window(size_t n, wchar_t*& out, wchar_t*& limit, int32_t*& offOut)
     {
-        if (cur == end)
-            return false;
-        *cur++ = ch;
-        if (offsets != nullptr)
-            *offsets++ = off;
-        return true;
+        out = cur;
+        limit = size_t(end - cur) < n ? end : cur + n;
+        offOut = offsets;
+    }
+    void Commit(wchar_t* out, int32_t* offOut)
+    {
+        cur = out;
+        offsets = offOut;
     }
     size_t Count() const { return size_t(cur - begin); }
 };
@@ -135,15 +140,77 @@ struct GrowWideSink {
     Text& text;
     std::vector<int32_t>* offsets;
 
-    bool Put(wchar_t ch, int32_t off)
+    void Window(size_t n, wchar_t*& out, wchar_t*& limit, int32_t*& offOut)
     {
-        text.push_back(ch);
+        const size_t old = text.size();
+        text.resize(old + n);
+        out = &text[old];
+        limit = out + n;
+        offOut = nullptr;
+        if (offsets != nullptr) {
+            offsets->resize(old + n);
+            offOut = offsets->data() + old;
+        }
+    }
+    void Commit(wchar_t* out, int32_t*)
+    {
+        const size_t size = size_t(out - &text[0]);
+        text.resize(size);
         if (offsets != nullptr)
-            offsets->push_back(off);
-        return true;
+            offsets->resize(size);
     }
     size_t Count() const { return text.size(); }
 };
+
+// Turns one load of UTF-16 units into code points in the sink's window.
+// A lead surrogate at the end of the load waits for the next one. Returns
+// false when the window is full.
+template <bool kOffsets>
+bool PivotToWide(const UChar* units, const int32_t* offs, int32_t base, int32_t n,
+                 bool& haveLead, UChar& lead, int32_t& leadOff,
+                 wchar_t*& out, wchar_t* limit, int32_t*& offOut)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const UChar u = units[i];
+        int32_t off = -1;
+        if (kOffsets)
+            off = offs[i] >= 0 ? offs[i] + base : -1;
+        if (!U16_IS_SURROGATE(u) && !haveLead) {
+            if (out == limit)
+                return false;
+            *out++ = wchar_t(u);
+            if (kOffsets)
+                *offOut++ = off;
+            continue;
+        }
+        if (haveLead) {
+            haveLead = false;
+            if (out == limit)
+                return false;
+            if (U16_IS_TRAIL(u)) {
+                *out++ = wchar_t(U16_GET_SUPPLEMENTARY(lead, u));
+                if (kOffsets)
+                    *offOut++ = leadOff;
+                continue;
+            }
+            *out++ = wchar_t(0xFFFD);
+            if (kOffsets)
+                *offOut++ = leadOff;
+        }
+        if (U16_IS_LEAD(u)) {
+            haveLead = true;
+            lead = u;
+            leadOff = off;
+            continue;
+        }
+        if (out == limit)
+            return false;
+        *out++ = U16_IS_TRAIL(u) ? wchar_t(0xFFFD) : wchar_t(u);
+        if (kOffsets)
+            *offOut++ = off;
+    }
+    return true;
+}
 
 // Decodes through the UTF-16 pivot and hands whole code points to the sink,
 // each with the offset of the byte where it began. Returns where ICU stopped
@@ -173,41 +240,35 @@ const char* DecodeRun(UConverter* cnv, const char* src, const char* srcEnd, bool
         else if (!lastSlice)
             more = true;
         const int32_t n = int32_t(t - s.pivot);
-        for (int32_t i = 0; i < n; ++i) {
-            const UChar u = s.pivot[i];
-            const int32_t off = (offs != nullptr && offs[i] >= 0) ? offs[i] + base : -1;
-            if (haveLead) {
-                haveLead = false;
-                if (U16_IS_TRAIL(u)) {
-                    if (!sink.Put(wchar_t(U16_GET_SUPPLEMENTARY(lead, u)), leadOff)) {
-                        err = U_BUFFER_OVERFLOW_ERROR;
-                        return p;
-                    }
-                    continue;
-                }
-                if (!sink.Put(wchar_t(0xFFFD), leadOff)) {
-                    err = U_BUFFER_OVERFLOW_ERROR;
-                    return p;
-                }
-            }
-            if (U16_IS_LEAD(u)) {
-                // its trail may come with the next pivot load
-                haveLead = true;
-                lead = u;
-                leadOff = off;
-                continue;
-            }
-            const wchar_t ch = U16_IS_TRAIL(u) ? wchar_t(0xFFFD) : wchar_t(u);
-            if (!sink.Put(ch, off)) {
-                err = U_BUFFER_OVERFLOW_ERROR;
-                return p;
+        const bool last = !more;
+        // room for every unit, plus a lead surrogate left from the last load
+        const size_t room = size_t(n) + 1;
+        wchar_t* out = nullptr;
+        wchar_t* outLimit = nullptr;
+        int32_t* offOut = nullptr;
+        sink.Window(room, out, outLimit, offOut);
+        bool fits = wantOffsets
+            ? PivotToWide<true>(s.pivot, offs, base, n, haveLead, lead, leadOff, out, outLimit, offOut)
+            : PivotToWide<false>(s.pivot, offs, base, n, haveLead, lead, leadOff, out, outLimit, offOut);
+        if (fits && last && haveLead) {
+            // a lone lead surrogate at the very end
+            haveLead = false;
+            if (out == outLimit) {
+                fits = false;
+            } else {
+                *out++ = wchar_t(0xFFFD);
+                if (wantOffsets)
+                    *offOut++ = leadOff;
             }
         }
-        if (!more)
+        sink.Commit(out, offOut);
+        if (!fits) {
+            err = U_BUFFER_OVERFLOW_ERROR;
+            return p;
+        }
+        if (last)
             break;
     }
-    if (haveLead && !sink.Put(wchar_t(0xFFFD), leadOff))
-        err = U_BUFFER_OVERFLOW_ERROR;
     return p;
 }
 
