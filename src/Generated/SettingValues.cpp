@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "common/HexCodec.h"
+#include "util/zvCodePages.h"
 
 namespace zv_settings {
 
@@ -107,7 +108,7 @@ void SettingUIntToText(uint32_t value, wxString& text, const wxString&, const wx
 void SettingTextToEncodingId(uint32_t& value, const wxString& text, const wxString&, const wxString&)
 {
     const uint32_t v = static_cast<uint32_t>(ParseLeadingInt32(text));
-    value = v == 0 ? zv_settings::kDefaultEncodingId : v;
+    value = v == 0 ? static_cast<uint32_t>(GetDefaultEncodingId()) : v;
 }
 
 void SettingByteToText(uint8_t value, wxString& text, const wxString&, const wxString&)

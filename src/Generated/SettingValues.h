@@ -89,7 +89,4 @@ int64_t ParseLeadingInt64(const wxString& text, bool* overflow = nullptr);
 // The int rule: low 32 bits of the leading number, 0 on no digits or overflow.
 int32_t ParseLeadingInt32(const wxString& text);
 
-// The encoding id that a stored 0 or a missing number stands for (UTF-8).
-constexpr uint32_t kDefaultEncodingId = 4;
-
 } // namespace zv_settings

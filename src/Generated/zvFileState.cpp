@@ -2,6 +2,7 @@
 
 #include "Generated/SettingValues.h"
 #include "common/HexCodec.h"
+#include "util/zvCodePages.h"
 
 using zv_settings::ParseLeadingInt32;
 using zv_settings::ParseLeadingInt64;
@@ -100,7 +101,7 @@ void FileState::Parse(const wxString& text)
     if (n > 3) {
         encoding = ParseLeadingInt32(t[3]);
         if (encoding == 0)
-            encoding = static_cast<int32_t>(zv_settings::kDefaultEncodingId);
+            encoding = GetDefaultEncodingId();
     }
     if (n > 4) lineTerminator = ParseLeadingInt32(t[4]);
     if (n > 5) caretOffset = ParseLeadingInt64(t[5]);
