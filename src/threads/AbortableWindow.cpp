@@ -1,4 +1,4 @@
-#include "common/AbortableWindow.h"
+#include "threads/AbortableWindow.h"
 
 #include "common/Log.h"
 

@@ -1,6 +1,6 @@
-#include "common/Threads.h"
+#include "threads/Threads.h"
 
-#include "common/AbortableWindow.h"
+#include "threads/AbortableWindow.h"
 #include "common/Log.h"
 #include "common/SystemLookup.h"
 

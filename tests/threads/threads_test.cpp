@@ -1,9 +1,9 @@
 // Worker threads, their notifications, job threads and the hand-over of
 // messages, without a display: the test thread plays the GUI thread and
 // handles queued events by processing the application's pending events.
-#include "common/AbortableWindow.h"
-#include "common/SendMessage.h"
-#include "common/Threads.h"
+#include "threads/AbortableWindow.h"
+#include "threads/SendMessage.h"
+#include "threads/Threads.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

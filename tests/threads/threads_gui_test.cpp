@@ -2,8 +2,8 @@
 // notifications, a numbered message whose answer comes back to the worker,
 // and posted messages. The test runs the GUI event loop until the frame has
 // seen what it waits for.
-#include "common/SendMessage.h"
-#include "common/Threads.h"
+#include "threads/SendMessage.h"
+#include "threads/Threads.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>

@@ -1,4 +1,4 @@
-#include "common/SendMessage.h"
+#include "threads/SendMessage.h"
 
 #include "common/Log.h"
 
