@@ -43,9 +43,9 @@ std::vector<wchar_t> MakeText(const char* flavour)
     const std::wstring emoji = L"ok \U0001F600\U0001F680\U0001F44D done \U0001F389\n";
     const std::wstring chinese = L"\u4e2d\u6587\u6587\u672c\u7f16\u7801\u6d4b\u8bd5 abc \u3002\n";
     const std::string f = flavour;
-    const std::wstring& piece = f == "ascii" ? ascii : f == "latin" ? latin : f == "emoji" ? emoji : chinese;
-    while (text.size() + piece.size() < kBlock / 2)
-        text.insert(text.end(), piece.begin(), piece.end());
+    const std::wstring& sample = f == "ascii" ? ascii : f == "latin" ? latin : f == "emoji" ? emoji : chinese;
+    while (text.size() + sample.size() < kBlock / 2)
+        text.insert(text.end(), sample.begin(), sample.end());
     return text;
 }
 

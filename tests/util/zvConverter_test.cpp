@@ -39,9 +39,9 @@ std::string Hex(const std::string& bytes)
 std::wstring LongMixed()
 {
     std::wstring s;
-    const std::wstring pieces[] = {L"ab", L"\U0001F600", L"\u00e9", L"\u4e2d", L"x", L"\U0001F680\U0001F680"};
+    const std::wstring fragments[] = {L"ab", L"\U0001F600", L"\u00e9", L"\u4e2d", L"x", L"\U0001F680\U0001F680"};
     for (int i = 0; s.size() < 45000; ++i)
-        s += pieces[(i * 7 + i / 3) % 6];
+        s += fragments[(i * 7 + i / 3) % 6];
     return s;
 }
 
@@ -251,7 +251,7 @@ TEST(Conversions, StatefulCodePagesAcrossBlocks)
     for (size_t block : {1u, 2u, 3u, 7u})
         EXPECT_EQ(DecodeInBlocks(149, bytes, block, true), text) << block;
 
-    // encoding in two pieces with separate calls still decodes as a whole
+    // encoding in two parts with separate calls still decodes as a whole
     const std::string a = WideToEncodedBytes(L"\u65e5\u672c", 149);
     const std::string b = WideToEncodedBytes(L"x\u8a9e", 149);
     EXPECT_EQ(CodePageStringToWide(a + b, 149), wxString(L"\u65e5\u672cx\u8a9e"));
