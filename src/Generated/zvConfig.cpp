@@ -245,8 +245,13 @@ void zvConfig::ResetConfigFile(bool isVolatile)
                           << "the old file is kept as " << backup << std::endl;
         else
             ZV_LOG_ALWAYS << "Settings file " << path << " is not of version 5 and no copy could be kept ("
-                          << error << "); it is left on disk until the next save." << std::endl;
+                          << error << "); it is left on disk as it is and will not be overwritten." << std::endl;
+    } else if (PathExists(path)) {
+        // Something stands there that cannot be read as a settings file.
+        keptCopy = false;
+        ZV_LOG_ALWAYS << "Settings file " << path << " is not a readable file; it is left as it is." << std::endl;
     }
+    m_keepOnDisk[isVolatile ? 1 : 0] = !keptCopy;
 
     config.reset();
     if (keptCopy) {
@@ -269,6 +274,11 @@ bool zvConfig::WriteFileToDisk(bool isVolatile)
     const wxString& path = isVolatile ? s_volatileFile : s_configFile;
     if (path.empty())
         return config->Flush();  // default mode: the toolkit's own file
+    if (m_keepOnDisk[isVolatile ? 1 : 0]) {
+        ZV_LOG_ALWAYS << "Settings file " << path << " not written: the file found at start could not be "
+                      << "copied aside." << std::endl;
+        return false;
+    }
 
     const wxString folder = wxFileName(path).GetPath();
     if (!EnsureFolder(folder)) {

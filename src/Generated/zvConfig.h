@@ -162,4 +162,7 @@ private:
     std::unique_ptr<wxFileConfig> m_volatile;
     // Set when the opening finished; only an opened store is saved on exit.
     bool m_opened = false;
+    // A file of another version that could not be copied aside is never
+    // overwritten: [0] main, [1] volatile.
+    bool m_keepOnDisk[2] = {false, false};
 };

@@ -341,6 +341,17 @@ TEST_P(SettingsVersion, OtherVersionsResetTheFileAndKeepACopy)
 INSTANTIATE_TEST_SUITE_P(Versions, SettingsVersion,
                          ::testing::Values("Config Version=4\n", "Config Version=\" 5\"\n", ""));
 
+TEST_F(SettingsStore, WithoutPathsTheToolkitFilesAreUsed)
+{
+    UsePath("");
+    zvConfig* c = Open();
+    c->WriteValue("Probe", "Key", "1", false);
+    c->WriteValue("Probe", "Key", "2", true);
+    Close();
+    EXPECT_NE(std::string::npos, zvtest::ReadFile(home_.path() + "/.zvx").find("Key=1"));
+    EXPECT_NE(std::string::npos, zvtest::ReadFile(home_.path() + "/.zvx_vol").find("Key=2"));
+}
+
 TEST_F(SettingsStore, MissingVolatileFileIsCreatedWithoutAReset)
 {
     zvtest::WriteFile(main_, "[Settings]\nConfig Version=5\n");
@@ -416,64 +427,110 @@ TEST_F(SettingsStore, FailedWriteIsReported)
     EXPECT_EQ("not a folder", zvtest::ReadFile(dir_.file("conf")));
 }
 
-// Runs in a child as an unprivileged user (see the next test): opens the
-// store in a folder it may read but not write, and tries to save.
-TEST(SettingsStoreChild, SaveIntoReadOnlyFolder)
+// The subjects of the next two tests, run in a child as an unprivileged
+// user so that access rights hold even when the tests run as root.
+TEST(SettingsStoreChild, SaveWithoutRights)
 {
-    const char* main = std::getenv("ZVX_TEST_READONLY_MAIN");
-    if (!main)
-        GTEST_SKIP() << "runs only as the child of FailedWriteKeepsTheOldFiles";
+    const char* main = std::getenv("ZVX_TEST_CHILD_MAIN");
+    const char* scenario = std::getenv("ZVX_TEST_CHILD_SCENARIO");
+    if (!main || !scenario)
+        GTEST_SKIP() << "runs only as the child of the tests below";
     zvConfig::SetPathsForTesting(wxString::FromUTF8(main));
     zvConfig* c = zvConfig::Get();
-    EXPECT_EQ("yes", c->ReadValue("Probe", "Old", "no", false));
-    c->WriteValue("Probe", "Old", "changed", false);
-    c->WriteValue("Probe", "New", "value", true);
+    if (std::string(scenario) == "read-only folder") {
+        EXPECT_EQ("yes", c->ReadValue("Probe", "Old", "no", false));
+        c->WriteValue("Probe", "Old", "changed", false);
+        c->WriteValue("Probe", "New", "value", true);
+    } else {
+        EXPECT_TRUE(c->m_configReset);  // the volatile file could not be read
+    }
     EXPECT_FALSE(c->SaveToDisk());
     zvConfig::DeleteInstance();  // fails the same way, logged
 }
 
-TEST_F(SettingsStore, FailedWriteKeepsTheOldFiles)
-{
-    struct passwd* nobody = ::getpwnam("nobody");
-    struct group* nogroup = ::getgrnam("nogroup");
-    if (!nobody || !nogroup)
-        GTEST_SKIP() << "no unprivileged user";
+class SettingsStoreRights : public SettingsStore {
+protected:
+    void SetUp() override
+    {
+        SettingsStore::SetUp();
+        nobody_ = ::getpwnam("nobody");
+        nogroup_ = ::getgrnam("nogroup");
+        if (!nobody_ || !nogroup_)
+            GTEST_SKIP() << "no unprivileged user";
+        folder_ = dir_.file("conf");
+        ASSERT_EQ(0, ::mkdir(folder_.c_str(), 0700));
+        ASSERT_EQ(0, ::chmod(dir_.path().c_str(), 0755));
+    }
+    void TearDown() override
+    {
+        ::chmod(folder_.c_str(), 0700);
+        SettingsStore::TearDown();
+    }
+    void GiveToNobody(const std::string& path)
+    {
+        ASSERT_EQ(0, ::chown(path.c_str(), nobody_->pw_uid, nogroup_->gr_gid));
+    }
+    qrl_util::ProcessResult RunChild(const std::string& scenario)
+    {
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        self[n > 0 ? n : 0] = '\0';
+        std::vector<std::string> argv;
+        if (::geteuid() == 0)
+            argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        argv.push_back(self);
+        argv.push_back("--gtest_filter=SettingsStoreChild.SaveWithoutRights");
+        qrl_util::ProcessOptions options;
+        options.setEnv["ZVX_TEST_CHILD_MAIN"] = folder_ + "/zvx.conf";
+        options.setEnv["ZVX_TEST_CHILD_SCENARIO"] = scenario;
+        options.setEnv["HOME"] = "/nonexistent";
+        return qrl_util::RunProcess(argv, options);
+    }
 
-    // A folder the unprivileged user can read but not write, holding its
-    // two current settings files.
-    const std::string folder = dir_.file("ro");
-    const std::string main = folder + "/zvx.conf";
+    struct passwd* nobody_ = nullptr;
+    struct group* nogroup_ = nullptr;
+    std::string folder_;
+};
+
+TEST_F(SettingsStoreRights, FailedWriteKeepsTheOldFiles)
+{
+    // A folder the user can read but not write, holding its two files.
+    const std::string main = folder_ + "/zvx.conf";
     const std::string oldMain = "[Settings]\nConfig Version=5\n[Probe]\nOld=yes\n";
     const std::string oldVol = "[Settings]\nConfig Version=5\n";
-    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
     zvtest::WriteFile(main, oldMain);
     zvtest::WriteFile(main + "_vol", oldVol);
-    for (const std::string& p : {folder, main, main + "_vol"})
-        ASSERT_EQ(0, ::chown(p.c_str(), nobody->pw_uid, nogroup->gr_gid));
-    ASSERT_EQ(0, ::chmod(dir_.path().c_str(), 0755));
-    ASSERT_EQ(0, ::chmod(folder.c_str(), 0500));
+    for (const std::string& p : {folder_, main, main + "_vol"})
+        GiveToNobody(p);
+    ASSERT_EQ(0, ::chmod(folder_.c_str(), 0500));
 
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = '\0';
-
-    std::vector<std::string> argv;
-    if (::geteuid() == 0)
-        argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    argv.push_back(self);
-    argv.push_back("--gtest_filter=SettingsStoreChild.SaveIntoReadOnlyFolder");
-    qrl_util::ProcessOptions options;
-    options.setEnv["ZVX_TEST_READONLY_MAIN"] = main;
-    options.setEnv["HOME"] = "/nonexistent";
-    const qrl_util::ProcessResult result = qrl_util::RunProcess(argv, options);
+    const qrl_util::ProcessResult result = RunChild("read-only folder");
     ASSERT_TRUE(result.started) << result.error;
     EXPECT_EQ(0, result.exitCode) << result.out << result.err;
     EXPECT_NE(std::string::npos, result.out.find("Unable to write settings file")) << result.out;
-
     EXPECT_EQ(oldMain, zvtest::ReadFile(main));
     EXPECT_EQ(oldVol, zvtest::ReadFile(main + "_vol"));
-    ::chmod(folder.c_str(), 0700);
+}
+
+TEST_F(SettingsStoreRights, AFileThatCannotBeCopiedAsideIsNeverReplaced)
+{
+    // The volatile file belongs to someone else and cannot be read: the
+    // reset cannot keep a copy, so the save must not replace it, although
+    // the folder would allow it.
+    const std::string main = folder_ + "/zvx.conf";
+    const std::string foreign = "[Settings]\nConfig Version=5\n[Probe]\nKept=yes\n";
+    zvtest::WriteFile(main, "[Settings]\nConfig Version=5\n");
+    zvtest::WriteFile(main + "_vol", foreign);
+    ASSERT_EQ(0, ::chmod((main + "_vol").c_str(), 0600));
+    GiveToNobody(folder_);
+    GiveToNobody(main);
+
+    const qrl_util::ProcessResult result = RunChild("unreadable volatile file");
+    ASSERT_TRUE(result.started) << result.error;
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    EXPECT_EQ(foreign, zvtest::ReadFile(main + "_vol"));
+    EXPECT_NE(std::string::npos, zvtest::ReadFile(main).find("Version=5"));
+    EXPECT_FALSE(zvtest::Exists(main + "_vol.bak"));
 }
 
 // ---- groups ---------------------------------------------------------------
