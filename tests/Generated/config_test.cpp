@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/config.h>
+
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
 #include "common/Process.h"
@@ -232,7 +234,12 @@ TEST_F(SettingsStore, FirstStartCreatesBothFilesPrivateAndCurrent)
 {
     zvConfig* c = Open();
     EXPECT_FALSE(c->m_configReset);
+    // The toolkit's own settings go to the volatile file while the store lives.
+    ASSERT_NE(nullptr, wxConfigBase::Get(false));
+    wxConfigBase::Get(false)->Write("/Toolkit/Probe", "kept");
+    EXPECT_EQ("kept", c->ReadValue("Toolkit", "Probe", "", true));
     Close();
+    EXPECT_EQ(nullptr, wxConfigBase::Get(false));
     for (const std::string& bytes : {MainBytes(), VolatileBytes()}) {
         EXPECT_NE(std::string::npos, bytes.find("[Settings]\n")) << bytes;
         EXPECT_NE(std::string::npos, bytes.find("=5\n")) << bytes;
