@@ -479,9 +479,13 @@ protected:
     }
     qrl_util::ProcessResult RunChild(const std::string& scenario)
     {
-        char self[4096];
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        self[n > 0 ? n : 0] = '\0';
+        // The unprivileged child runs a copy of this program from the test's
+        // own folder: the build tree may lie where that user cannot reach.
+        const std::string self = dir_.file("child-test");
+        if (!zvtest::Exists(self)) {
+            zvtest::WriteFile(self, zvtest::ReadFile("/proc/self/exe"));
+            ::chmod(self.c_str(), 0755);
+        }
         std::vector<std::string> argv;
         if (::geteuid() == 0)
             argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
