@@ -60,41 +60,7 @@ bool CreateEmptyFile(const wxString& path)
 
 bool EnsureFolder(const wxString& folder)
 {
-    if (folder.empty() || wxFileName::DirExists(folder))
-        return true;
-    return wxFileName::Mkdir(folder, kFolderMode, wxPATH_MKDIR_FULL);
-}
-
-// Block copy of one file into another through the safe writer.
-bool CopyFileSafely(const wxString& from, const wxString& to, std::string* error)
-{
-    const int in = ::open(ToNative(from).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        *error = std::string("cannot read ") + ToNative(from) + ": " + std::strerror(errno);
-        return false;
-    }
-    qrl_util::SafeFileWriter out(ToNative(to), kFileMode);
-    bool ok = out.Open();
-    std::vector<char> buf(1 << 20);
-    while (ok) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = std::string("read failed: ") + std::strerror(errno);
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        ok = out.Write(buf.data(), static_cast<size_t>(n));
-    }
-    ::close(in);
-    if (ok)
-        ok = out.Commit();
-    if (!ok && error->empty())
-        *error = out.Error();
-    return ok;
+    return folder.empty() || qrl_util::MakeFolders(ToNative(folder), kFolderMode);
 }
 
 std::unique_ptr<wxFileConfig> EmptyConfig()
@@ -240,7 +206,7 @@ void zvConfig::ResetConfigFile(bool isVolatile)
     if (IsRegularFile(path)) {
         const wxString backup = path + wxS(".bak");
         std::string error;
-        keptCopy = CopyFileSafely(path, backup, &error);
+        keptCopy = qrl_util::CopyFileSafely(ToNative(path), ToNative(backup), kFileMode, &error);
         if (keptCopy)
             ZV_LOG_ALWAYS << "Settings file " << path << " is not of version 5: reset to defaults, "
                           << "the old file is kept as " << backup << std::endl;

@@ -4,6 +4,7 @@
 #include "Generated/zvConfig.h"
 
 #include "common/Log.h"
+#include "common/SafeFile.h"
 #include "common/SystemLookup.h"
 
 #include <wx/filefn.h>
@@ -90,7 +91,7 @@ bool IsFolder(const wxString& path)
 // Makes a folder with its missing parents, each private to the owner.
 bool MakePrivateFolder(const wxString& folder)
 {
-    return wxFileName::Mkdir(folder, kPrivateDirMode, wxPATH_MKDIR_FULL);
+    return qrl_util::MakeFolders(ToFs(folder), kPrivateDirMode);
 }
 
 void EnsureFolder(const wxString& folder, const char* checking, const char* creating,

@@ -1,5 +1,6 @@
 // The application log and the small debug writers.
 #include "common/Log.h"
+#include "common/SafeFile.h"
 
 #include <wx/filename.h>
 #include <wx/string.h>
@@ -98,24 +99,11 @@ void WriteRecord(const char* file, int line, bool always, const std::string& utf
     WriteAll(fd, out);
 }
 
-// Creates the folder with its missing parents. Done directly rather than
-// through the toolkit so that a failure is not shown as an error message.
+// Only the user reads the trace: it holds file and host names.
 bool MakeFolder(const wxString& folder)
 {
     const wxCharBuffer buf(folder.fn_str());
-    std::string path(buf.data() ? buf.data() : "");
-    if (path.empty())
-        return false;
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        pos = path.find('/', pos + 1);
-        std::string part = path.substr(0, pos);
-        // Only the user reads the trace: it holds file and host names.
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return qrl_util::MakeFolders(buf.data() ? buf.data() : "", 0700);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qrl_util {
 
@@ -236,6 +237,55 @@ bool ReplaceFileContents(const std::string& target, const std::string& bytes, mo
     if (!ok && error)
         *error = writer.Error();
     return ok;
+}
+
+bool CopyFileSafely(const std::string& from, const std::string& to, mode_t mode,
+                    std::string* error)
+{
+    std::string why;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (error)
+            *error = "cannot read " + from + ": " + ErrnoText(errno);
+        return false;
+    }
+    SafeFileWriter out(to, mode);
+    bool ok = out.Open();
+    std::vector<char> buf(1 << 20);
+    while (ok) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            why = "read failed: " + ErrnoText(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        ok = out.Write(buf.data(), static_cast<size_t>(n));
+    }
+    ::close(in);
+    if (ok)
+        ok = out.Commit();
+    if (!ok && error)
+        *error = why.empty() ? out.Error() : why;
+    return ok;
+}
+
+bool MakeFolders(const std::string& folder, mode_t mode)
+{
+    if (folder.empty())
+        return false;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = folder.find('/', pos + 1);
+        const std::string part = folder.substr(0, pos);
+        if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st{};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace qrl_util

@@ -43,4 +43,13 @@ private:
 bool ReplaceFileContents(const std::string& target, const std::string& bytes,
                          mode_t mode = 0600, std::string* error = nullptr);
 
+// Copies a file in 1 MiB blocks into `to` through the writer above.
+bool CopyFileSafely(const std::string& from, const std::string& to,
+                    mode_t mode = 0600, std::string* error = nullptr);
+
+// Creates a folder with its missing parents (each with `mode`, less the
+// umask). Quiet: a failure is only returned, never shown by the toolkit.
+// True when the folder exists afterwards.
+bool MakeFolders(const std::string& folder, mode_t mode);
+
 } // namespace qrl_util
