@@ -1,9 +1,12 @@
-# zvx_add_library(<name> [GUI] [DEPS ...])
+# zvx_add_library(<name> [GUI] [DEPS ...] [EXCLUDE file.cpp ...])
 # One static library per source folder, from every .cpp in it. Libraries
 # without GUI link wx::base only, so their tests run without a display.
 function(zvx_add_library name)
-  cmake_parse_arguments(A "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(x IN LISTS A_EXCLUDE)
+    list(REMOVE_ITEM _srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
   if(NOT _srcs)
     # folder not populated yet: an empty library keeps the links valid
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")

@@ -1,0 +1,217 @@
+// One open file of the editor. The text is never held in memory: the
+// document edits a working file on disk through its zvFile, which is either
+// a copy in the instance's temporary folder or the file itself.
+//
+// Several units implement the document; each keeps its declarations in its
+// own section below.
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/docview.h>
+#include <wx/filename.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "zvFile.h"
+#include "zvLCI.h"
+#include "zvLineIndex.h"
+#include "zvUndo.h"
+#include "zvView.h"
+
+class zvMain;
+class zvSortProcess;
+namespace qrl { class NetManager; }
+
+// Choices of the file dialog carried into a document created for a file.
+struct zvFileDialogOptions {
+    bool openAsBinary = false;
+    bool openReadOnly = false;
+    bool writeBOM = false;
+    int32_t encoding = 1;
+    int32_t lineTerminator = 1;
+    int64_t value1 = 0;
+    int64_t value2 = 0;
+    bool rootQuestionAsked = false;
+    wxString text;
+};
+
+// Encoding kinds that are not code-page rows.
+enum : int32_t {
+    ZV_ENCODING_DETECT = 1,
+    ZV_ENCODING_BINARY = 2,
+};
+
+// Line-terminator kinds.
+enum : int32_t {
+    ZV_EOL_CRLF = 0,
+    ZV_EOL_LF = 1,
+    ZV_EOL_CR = 2,
+    ZV_EOL_DEFAULT = 4,
+};
+
+// Save kinds.
+enum : int32_t {
+    ZV_SAVE_NONE = 20505,
+    ZV_SAVE_AUTO = 20506,
+    ZV_SAVE_ORDINARY = 20507,
+    ZV_SAVE_WAIT_BACKUP = 20508,
+};
+
+// Creation flags of the document manager that the document reads.
+enum : long {
+    ZV_DOC_NO_CHANGE_CHECKS = 0x2000,
+};
+
+// One tag record of the tag table (sorted by start line).
+struct zvTagRecord {
+    int64_t value = 0;
+    int64_t startLine = 0;
+    int32_t startColumn = 0;
+    uint8_t startFlag = 0;
+    int64_t endLine = 0;
+    int32_t endColumn = 0;
+    uint8_t endFlag = 0;
+};
+
+// The byte range of an edit and the pane it was made in.
+struct zvEditRange {
+    int64_t start = 0;
+    int64_t end = 0;
+    zvView* view = nullptr;
+    int pane = 0;
+};
+
+class zvDocument : public wxDocument, public Undoable, public LCIDocument {
+public:
+    zvDocument();
+    ~zvDocument() override;
+
+    // ==== document object (zvDoc.cpp) ========================================
+    wxSTD ostream& SaveObject(wxSTD ostream& stream) override { return stream; }
+    wxSTD istream& LoadObject(wxSTD istream& stream) override { return stream; }
+    bool IsModified() const override { return wxDocument::IsModified(); }
+
+    int32_t NextSaveGeneration() override;
+    virtual bool NewDocument(int32_t encoding, int32_t terminator, long flags);
+    // ReplaceInFile and ReplaceAllInFile are declared with the replace unit's
+    // arguments in the replace section below.
+    virtual bool MoveTail(int64_t start, int64_t end, int64_t newLength, bool* touched = nullptr);
+    virtual bool ReplaceBytes(const std::vector<char>* bytes, int64_t count, int64_t start, int64_t end,
+                              bool* touched = nullptr);
+
+    int32_t GetEncoding() const { return m_encoding; }
+    void SetEncoding(int32_t encoding);
+    int32_t GetLineTerminator() const { return m_lineTerminator; }
+    void CopyLineTerminator(const zvDocument& other) { m_lineTerminator = other.m_lineTerminator; }
+    int32_t GetBOMSize() const { return m_bomSize; }
+    int32_t GetLanguage() const { return m_language; }
+    void SetLanguage(int32_t language);
+    wxString GetLanguageName() const { return m_languageName; }
+    bool HasValidLanguage() const;
+    bool IsMarkdownLanguage() const;
+    int32_t DetectLanguageForPath(const wxString& path) const;
+    bool IsReadOnly() const { return m_readOnly; }
+    bool IsBinary() const { return m_binary; }
+    bool IsMissingAtOpen() const { return m_missingAtOpen; }
+    bool IsRemote() const { return m_remote; }
+    void SetRemote(bool remote) { m_remote = remote; }
+    int32_t GetSaveKind() const { return m_saveKind; }
+    void SetSaveKind(int32_t kind) { m_saveKind = kind; }
+    wxString GetTempFilePath() const { return m_workingFileName.GetFullPath(); }
+    int64_t GetFileLength();
+    void ResetFileCache();
+    bool FileExists() const;
+    void MarkSaved() { wxDocument::Modify(false); m_savedYet = true; }
+    const LineIndex* GetLineIndex() const;
+    void ShowError(const wxString& message, bool setModified);
+    zvMain* GetMainFrame() const;
+    void StartContentParsing();
+
+    zvFile& GetFile() { return m_file; }
+
+    // ==== text access (zvDocText.cpp) ========================================
+
+    // ==== encoding and terminator detection (zvDocDetect.cpp) ================
+
+    // ==== line index and hidden lines (zvDocLines.cpp) =======================
+
+    // ==== views, panes and titles (zvDocViews.cpp) ===========================
+
+    // ==== file state (zvDocState.cpp) ========================================
+
+    // ==== opening (zvDocOpen.cpp) ============================================
+
+    // ==== saving and closing (zvDocSave.cpp) =================================
+
+    // ==== replace in the working file (zvFileReplace.cpp) ====================
+
+    // ==== undo history, steps and batches (zvUndo*.cpp) ======================
+    bool AddStep(wxView* view, int32_t type, int64_t position, uint8_t restoreSelection, uint8_t keepHighlights,
+                 int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret) override;
+    bool Replace(wxView* view, int32_t type, int64_t position, const void* text, int64_t length,
+                 LCIEditRecord* lineChange, uint8_t restoreSelection, uint8_t keepHighlights, int64_t rangeFrom,
+                 int64_t rangeTo, int32_t flags, int32_t caret) override;
+    bool ReplaceEncoded(wxView* view, int32_t type, int64_t position, const void* text, int64_t length,
+                        LCIEditRecord* lineChange, uint8_t restoreSelection, uint8_t keepHighlights,
+                        int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret) override;
+    void CloseGroups(wxView* view) override;
+    int64_t Undo(wxView* view) override;
+    int64_t Redo(wxView* view) override;
+    void ResetUndo(bool full) override;
+    void SetSavePoint() override;
+    bool BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position, uint8_t keepHighlights,
+                      int32_t flags) override;
+    void DiscardBatch(bool resetHistory) override;
+    bool RecordChange(wxView* view, int64_t position, int64_t removedLength, int64_t insertedLength,
+                      const char* removedBytes, const char* insertedBytes, bool convert,
+                      LCIEditRecord* lineChange) override;
+
+protected:
+    // Fields in the order of the document record.
+    bool m_changeCheckSuspended = false;
+    UndoHistory m_undo;
+    int32_t m_saveGeneration = 0;
+    std::vector<zvTagRecord> m_tags;
+    std::vector<const zvTagRecord*> m_tagsByEnd;
+    std::vector<std::pair<int64_t, int64_t>> m_hiddenRanges;
+    zvFile m_file;
+    bool m_reverting = false;
+    int32_t m_encoding = 4;
+    int32_t m_lineTerminator = ZV_EOL_LF;
+    bool m_readOnly = false;
+    bool m_notWritable = false;
+    bool m_missingAtOpen = false;
+    bool m_tempWorkingCopy = true;
+    bool m_newDocument = false;
+    bool m_firstNewDocument = false;
+    bool m_noChangeChecks = false;
+    bool m_deletionReportOff = false;
+    bool m_binary = false;
+    bool m_saveAsPending = false;
+    int32_t m_bomSize = 0;
+    int32_t m_language = -1;
+    wxFileName m_workingFileName;
+    zvFileDialogOptions m_openRequest;
+    wxString m_languageName;
+    int64_t m_sizeAtLastCheck = -1;
+    wxDateTime m_timeAtLastCheck;
+    int32_t m_saveKind = ZV_SAVE_NONE;
+    int32_t m_backupCounter = 0;
+    zvSortProcess* m_sortProcess = nullptr;
+    bool m_readOnlyBeforeSort = false;
+    bool m_sortRunning = false;
+    int32_t m_frameHandle = 0;
+    bool m_remote = false;
+    wxString m_remoteDisplayPath;
+    wxString m_remoteAccount;
+    qrl::NetManager* m_remoteHub = nullptr;
+    wxString m_remotePath;
+    bool m_reloadFromWorkingCopy = false;
+    bool m_remoteDownloadPending = false;
+    bool m_closing = false;
+    LineIndex m_lineIndex;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(zvDocument);
+};

@@ -1,0 +1,92 @@
+// Access to one file on disk whose text is never held in memory as a whole:
+// segments aligned to character boundaries, in-place edits by moving the
+// tail, and searches and replaces over the whole file in blocks.
+#pragma once
+
+#include <wx/file.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+class FindOptions;
+class Abortable;
+class Findable;
+class Undoable;
+
+class zvFile {
+public:
+    zvFile();
+    virtual ~zvFile();
+
+    zvFile(const zvFile&) = delete;
+    zvFile& operator=(const zvFile&) = delete;
+
+    // ---- plain access --------------------------------------------------------
+    virtual bool Create(const wchar_t* path, bool overwrite = false, int access = wxS_DEFAULT);
+    virtual bool Open(const wchar_t* path, wxFile::OpenMode mode = wxFile::read, int access = wxS_DEFAULT);
+    virtual bool Close();
+    virtual ssize_t Read(void* buffer, size_t count);
+    virtual size_t Write(const void* buffer, size_t count);
+
+    // ---- editing in place (byte range [start, end)) --------------------------
+    virtual bool MoveTail(int64_t start, int64_t end, int64_t newLength, bool bigBlocks,
+                          bool* touched = nullptr);
+    virtual bool ReplaceBytes(const std::vector<char>* bytes, int64_t count, int64_t start, int64_t end,
+                              bool* touched = nullptr);
+
+    // ---- reading segments ----------------------------------------------------
+    virtual bool ReadSegment(std::vector<wchar_t>& text, int64_t byteCount, int64_t* start, int64_t* end,
+                             std::vector<int32_t>* offsets = nullptr);
+    virtual bool ReadByteSegment(std::vector<char>& bytes, int64_t byteCount, int64_t* start, int64_t* end,
+                                 std::vector<int32_t>* offsets = nullptr);
+    virtual bool WriteWholeText(const std::vector<wchar_t>& text, int64_t start, int64_t* end,
+                                bool* touched = nullptr);
+    virtual bool WriteText(const std::vector<wchar_t>& text, int64_t charCount, int64_t start, int64_t* end,
+                           bool* touched = nullptr);
+
+    // ---- search and replace over the file (declared with their arguments
+    //      by the search and replace units) ---------------------------------
+
+    // ---- non-virtual ---------------------------------------------------------
+    int64_t AlignToCharBoundary(int64_t* position, bool backward);
+    int64_t GetLength();
+    int64_t Length();
+    bool Truncate(int64_t length);
+    int32_t DetectBOM();
+    int64_t CharIndexToByteOffset(int64_t charIndex, int64_t baseOffset, const std::vector<wchar_t>& text,
+                                  int64_t sameUpTo = 0);
+
+    // Owners position the handle themselves (Seek/Tell) and test IsOpened().
+    wxFile& Handle() { return m_file; }
+    bool IsOpened() const { return m_file.IsOpened(); }
+    const wxString& GetPath() const { return m_path; }
+
+    int32_t GetEncodingKind() const { return m_encoding; }
+    void SetEncodingKind(int32_t kind) { m_encoding = kind; }
+    int32_t GetInternalEncoding() const { return m_internalEncoding; }
+    // Kinds 5 to 8 (UTF-16 and UTF-32 in both byte orders).
+    static bool IsWideKind(int32_t kind) { return kind >= 5 && kind <= 8; }
+
+    // Forgets the cached length so that the next query asks the file.
+    void DropLengthCache() { m_lengthKnown = false; m_cachedLength = -1; }
+
+protected:
+    int32_t m_encoding = 4;
+    int32_t m_internalEncoding = 7;
+    wxFile m_file;
+    wxString m_path;
+    std::vector<wchar_t> m_convertedText;
+    std::vector<char> m_convertedBytes;
+    std::vector<int32_t> m_byteMap;
+    std::vector<char> m_readBuffer;
+    bool m_lengthKnown = false;
+    int64_t m_cachedLength = -1;
+};
+
+// Grows a replace buffer when position + length passes capacity (to
+// capacity + 999999 elements); false when no growth was needed or it failed.
+bool GrowReplaceBuffer(std::vector<char>& buffer, char** data, int64_t position, int64_t length,
+                       int64_t capacity);
+bool GrowReplaceBuffer(std::vector<wchar_t>& buffer, wchar_t** data, int64_t position, int64_t length,
+                       int64_t capacity);

@@ -1,0 +1,3 @@
+#include "zvView.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(zvView, wxView);

@@ -1,0 +1,18 @@
+// The application object. Only the least that the document model calls
+// exists yet; start-up builds the real one.
+#pragma once
+
+#include <wx/string.h>
+
+class zvMain;
+
+class ZvxApp {
+public:
+    // The running application, null where none runs (tests, tools).
+    static ZvxApp* Get() { return nullptr; }
+    zvMain* GetMainFrame() const { return nullptr; }
+    void RunMacro(const wxString& /*name*/) {}
+    void RecordOpenFile(const wxString& /*path*/) {}
+    void RecordSaveAs(const wxString& /*path*/) {}
+    wxString GetWordfilesDir() const { return wxString(); }
+};
