@@ -13,6 +13,7 @@ class FindOptions;
 class Abortable;
 class Findable;
 class Undoable;
+class zvView;
 
 class zvFile {
 public:
@@ -48,6 +49,31 @@ public:
     // ---- search and replace over the file (declared with their arguments
     //      by the search and replace units) ---------------------------------
 
+    // Replace over [start, end) of the file (end INT64_MAX: to the file's
+    // end) in one streaming pass; every replacement is recorded as one change
+    // of a batch when a recorder is given. Returns the number of replacements,
+    // or -1 when a write failed (the file is then left partly rewritten and
+    // the batch is discarded) or, with a maxCount, when fewer were made.
+    virtual int64_t Replace(zvView* view, int64_t start, int64_t end, int64_t maxCount, int32_t convertMode,
+                            bool pairMode, int64_t fixedLength, int64_t columnStart, int64_t columnEnd,
+                            const std::vector<int64_t>& tabStops, int64_t* endPosition, int32_t rescan,
+                            FindOptions& options, Undoable* recorder, bool highlightReplaced, bool* touched,
+                            Abortable* abortable, int64_t scopeStart, int32_t batchFlags, int64_t countBefore);
+    virtual int64_t ReplaceAll(zvView* view, int64_t start, int64_t end, int64_t maxCount, int32_t convertMode,
+                               bool pairMode, int64_t* endPosition, int32_t rescan, FindOptions& options,
+                               Undoable* recorder, bool highlightReplaced, bool* touched, Abortable* abortable,
+                               int32_t batchFlags, int64_t countBefore);
+    virtual int64_t ReplaceWide(zvView* view, int64_t start, int64_t end, int64_t maxCount, int32_t convertMode,
+                                bool pairMode, int64_t fixedLength, int64_t columnStart, int64_t columnEnd,
+                                const std::vector<int64_t>& tabStops, int64_t* endPosition, int32_t rescan,
+                                FindOptions& options, Undoable* recorder, bool highlightReplaced, bool* touched,
+                                Abortable* abortable, int64_t scopeStart, int32_t batchFlags, int64_t countBefore);
+    virtual int64_t ReplaceNarrow(zvView* view, int64_t start, int64_t end, int64_t maxCount, int32_t convertMode,
+                                  bool pairMode, int64_t fixedLength, int64_t columnStart, int64_t columnEnd,
+                                  const std::vector<int64_t>& tabStops, int64_t* endPosition, int32_t rescan,
+                                  FindOptions& options, Undoable* recorder, bool highlightReplaced, bool* touched,
+                                  Abortable* abortable, int64_t scopeStart, int32_t batchFlags, int64_t countBefore);
+
     // ---- non-virtual ---------------------------------------------------------
     int64_t AlignToCharBoundary(int64_t* position, bool backward);
     int64_t GetLength();
@@ -67,6 +93,11 @@ public:
     int32_t GetInternalEncoding() const { return m_internalEncoding; }
     // Kinds 5 to 8 (UTF-16 and UTF-32 in both byte orders).
     static bool IsWideKind(int32_t kind) { return kind >= 5 && kind <= 8; }
+    // Code pages whose bytes mean different characters by a shift state that
+    // only the text before them tells (ISO-2022, ISCII and the like); such a
+    // file cannot be read from an arbitrary place. EBCDIC pages with shift-out
+    // and shift-in bytes are not counted: they are aligned at those bytes.
+    static bool IsStatefulKind(int32_t kind);
 
     // Forgets the cached length so that the next query asks the file.
     void DropLengthCache() { m_lengthKnown = false; m_cachedLength = -1; }
@@ -82,6 +113,13 @@ protected:
     std::vector<char> m_readBuffer;
     bool m_lengthKnown = false;
     int64_t m_cachedLength = -1;
+
+private:
+    int64_t AlignMultiByte(int64_t position, bool backward);
+    int64_t AlignShifted(int64_t position);
+    int64_t AlignAfterLineFeed(int64_t position);
+    bool ReadAt(int64_t offset, char* buffer, size_t count, size_t* got);
+    bool CopyBlock(std::vector<char>& buffer, int64_t from, int64_t to, size_t count);
 };
 
 // Grows a replace buffer when position + length passes capacity (to

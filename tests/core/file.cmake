@@ -1,0 +1,1 @@
+zvx_add_test(test_core_file SOURCES ${ZVX_TEST_DIR}/file_test.cpp LIBS zv_core)
