@@ -8,8 +8,10 @@
 // allocates: one call per character.
 //
 // Characters are code points for wide text and byte values (0..255) for 8-bit
-// text. Without match case, both the pattern and the text are folded by OR-ing
-// 0x20 into "A".."Z" and 0xC0..0xDE (see FoldChar).
+// text. Without match case, both the pattern and the text are folded: wide
+// text by OR-ing 0x20 into "A".."Z" and 0xC0..0xDE (FoldChar), 8-bit text in
+// ASCII only (FoldByte), since its high bytes may belong to multi-byte
+// characters. Callers fold the text they feed the same way.
 #pragma once
 
 #include <cstddef>
@@ -130,6 +132,10 @@ inline uint32_t FoldChar(uint32_t c)
 {
     return ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE)) ? (c | 0x20) : c;
 }
+inline uint32_t FoldByte(uint32_t c)
+{
+    return (c >= 'A' && c <= 'Z') ? (c | 0x20) : c;
+}
 
 // Compiles a zero-terminated pattern (wchar_t when `wide`, else 8-bit bytes)
 // into `elements` (kRegexElementCount of them). `classChar` is stored in
@@ -148,7 +154,8 @@ void CompileReplacement(const void* text, bool wide, RegexElement* elements,
 
 // Allocates the options' arrays when missing and compiles its search text
 // (the wide text with `Unicode`, else GetFindBytes) and, when `withReplacement`,
-// its replacement text (always wide: replacements are built as characters).
+// its replacement text in the same width (8-bit: the bytes of GetReplaceBytes,
+// so that BuildReplacement writes the file's bytes).
 // Syntax by `regexType` (1 Unix, otherwise legacy).
 bool CompileOptions(FindOptions& options, uint8_t caretChar = 0x5E,
                     bool withReplacement = false);
@@ -185,6 +192,11 @@ bool GroupClosureFlag(const FindOptions& options, uint32_t element);
 bool GroupSpan(const RegexElement* elements, uint32_t elementCount,
                uint32_t group, int32_t& begin, int32_t& end);
 
+// Where "^S" (selection of the view) and "^C" (clipboard text) come from;
+// installed by the GUI layer. A source answers false when it has no text.
+using CaretTextSource = bool (*)(zvView* view, wxString& text);
+void SetCaretTextSources(CaretTextSource selection, CaretTextSource clipboard);
+
 } // namespace zvRegex
 
 // Writes the replacement for the last match of `options` into `out`
@@ -202,7 +214,7 @@ std::wstring BuildReplacementString(const wchar_t* matched, size_t matchedLength
                                     const FindOptions& options);
 
 // Rewrites the caret escapes of a search or replacement text in place.
-// `view` gives the selection for "^S" (none: not special); "^C" needs the
-// clipboard, which this library cannot reach: it gives one blank.
+// `view` gives the selection for "^S" (no view or no source: not special);
+// "^C" gives the clipboard text (nothing without a source).
 void ExpandCaretEscapes(zvView* view, wxString& text, wchar_t caretChar,
                         bool keepDoubled, wchar_t pageBreakChar = 0x0C);
