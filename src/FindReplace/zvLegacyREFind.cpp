@@ -946,6 +946,12 @@ int Match(uint32_t c, int32_t& element, int32_t& position, bool& complete, Regex
         st.inAlternation = false;
         st.alternativeElement = -1;
         const int32_t keep = position - st.attemptStart - 1;
+        // What the elements after the repeat took is fed again.
+        for (int32_t i = element; i <= st.touchedHigh && i < int32_t(st.elementCount); ++i) {
+            st.elements[i].last = 0;
+            st.elements[i].first = -1;
+            st.elements[i].elementFlags &= ~RE_FLAG_TOOK;
+        }
         for (int32_t i = std::max(0, element - 2); i < element; ++i) {
             RegexElement& e = st.elements[i];
             if (!(e.elementFlags & RE_FLAG_TOOK))
