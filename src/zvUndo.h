@@ -3,12 +3,15 @@
 // then make the change themselves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "zvLCI.h"
 
 class wxView;
+class zvConfig;
 
 class Undoable {
 public:
@@ -32,9 +35,108 @@ public:
     virtual bool BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position,
                               uint8_t keepHighlights, int32_t flags) = 0;
     virtual void DiscardBatch(bool resetHistory) = 0;
+    // Lengths are byte counts; 64-bit so that no caller has to cut a change.
     virtual bool RecordChange(wxView* view, int64_t position, int64_t removedLength, int64_t insertedLength,
                               const char* removedBytes, const char* insertedBytes, bool convert,
                               LCIEditRecord* lineChange) = 0;
+};
+
+// Entry types of the history.
+enum : int32_t {
+    UNDO_TYPED_CHAR = 1,
+    UNDO_REPLACE_2 = 2,
+    UNDO_REPLACE_3 = 3,
+    UNDO_REPLACE = 4,
+    UNDO_SELECTION = 5,
+    UNDO_GROUP_OPEN = 6,
+    UNDO_GROUP_CLOSE = 7,
+    UNDO_BATCH = 8,
+};
+
+// Caller flags of an entry.
+enum : int32_t {
+    UNDO_FLAG_WHOLE_DOCUMENT = 0x1,
+    UNDO_FLAG_MULTI_CARET = 0x2,
+    // Set by the history itself: the removed text lies in a spill file (its
+    // item on the removed stack names the file), as raw bytes of the file.
+    UNDO_FLAG_REMOVED_SPILLED = 0x40000000,
+};
+
+// Header of one entry in the entry buffer. The layout is the natural one, so
+// the back-link sits at offset 16 and the hex character column at 51.
+struct UndoEntryHeader {
+    int32_t type = 0;
+    int32_t saveGeneration = 0;
+    uint8_t ownsLineChange = 0;
+    int32_t length = 0;
+    int32_t previousLength = 0;
+    int64_t position = 0;
+    int64_t selectionEnd = 0;
+    int32_t removedSize = 0;
+    int32_t insertedSize = 0;
+    uint8_t restoreSelection = 0;
+    uint8_t forward = 1;
+    uint8_t hexMode = 0;
+    uint8_t hexCharColumn = 0;
+    uint8_t columnMode = 0;
+    uint8_t columnModeState = 0;
+    int32_t flags = 0;
+    int32_t caret = 0;
+};
+static_assert(offsetof(UndoEntryHeader, previousLength) == 16, "back-link offset");
+static_assert(offsetof(UndoEntryHeader, hexCharColumn) == 51, "hex column offset");
+static_assert(sizeof(UndoEntryHeader) == 64, "entry header size");
+
+// The data of a selection entry.
+struct UndoSelectionRecord {
+    uint8_t rangeForm = 0;
+    uint8_t blockReplacement = 0;
+    uint8_t forward = 1;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+    int64_t offset1 = 0;
+    int64_t offset2 = 0;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+static_assert(sizeof(UndoSelectionRecord) == 48, "selection record size");
+
+// Header of a change batch and of each of its changes.
+struct UndoBatchHeader {
+    int32_t length = 0;
+    int64_t position = 0;
+    int64_t dataOffset = -1;
+    int32_t saveGeneration = 0;
+    int32_t removedLength = 0;
+    int32_t insertedLength = 0;
+    int32_t lineChangeLength = 0;
+};
+static_assert(sizeof(UndoBatchHeader) == 40, "batch header size");
+
+// Removed texts too large to keep in memory live in files of the instance's
+// private temporary folder; this list owns them and removes them with itself.
+class UndoSpillFiles {
+public:
+    UndoSpillFiles() = default;
+    ~UndoSpillFiles() { Clear(); }
+    UndoSpillFiles(const UndoSpillFiles&) = delete;
+    UndoSpillFiles& operator=(const UndoSpillFiles&) = delete;
+
+    // A new empty file (mode 0600) in the folder; its id, or 0 on failure
+    // (errno tells why).
+    uint64_t Create(const std::string& folder, int* fd);
+    std::string PathOf(uint64_t id) const;
+    void Remove(uint64_t id);
+    void Clear();
+    size_t Count() const { return m_files.size(); }
+
+private:
+    struct File {
+        uint64_t id;
+        std::string path;
+    };
+    std::vector<File> m_files;
+    uint64_t m_nextId = 1;
 };
 
 // The history record kept inside a document.
@@ -58,4 +160,15 @@ struct UndoHistory {
     std::vector<uint32_t> removedTexts = std::vector<uint32_t>(20);
     int64_t lineChangeTop = 0;
     std::vector<LCIChangeItem> lineChangeItems;
+    // Spill files of the removed texts of large deletions.
+    UndoSpillFiles spillFiles;
+    // Offset in batchBuffer of the last change's header, -1 before the first.
+    int64_t batchLastChange = -1;
 };
+
+// Removed texts of at least this many bytes are kept in a spill file.
+constexpr int64_t kUndoSpillBytes = int64_t(1) << 20;
+
+// The memory message of the history.
+#define ZV_UNDO_MEMORY_MESSAGE \
+    "Could not allocate enough memory for the undo operation.  The undo chain will be reset for this document."
