@@ -166,6 +166,57 @@ public:
     bool RecordChange(wxView* view, int64_t position, int64_t removedLength, int64_t insertedLength,
                       const char* removedBytes, const char* insertedBytes, bool convert,
                       LCIEditRecord* lineChange) override;
+    // Typed-word grouping ("Grouped Undo"), called before a typed character
+    // is recorded.
+    void GroupTypedChar(wxView* view, int32_t c);
+
+private:
+    // Line-end facts of a removed or inserted text.
+    struct UndoTextFacts {
+        uint64_t lineEnds = 0;
+        bool endsWithTerminator = false;
+        bool isOneTerminator = false;
+        bool empty = true;
+    };
+    static bool UndoSetting(bool zvConfig::*member);
+    UndoEntryHeader ReadUndoHeader(int64_t offset) const;
+    void WriteUndoHeader(int64_t offset, const UndoEntryHeader& header);
+    int32_t ReadUndoBackLink(int64_t offset) const;
+    void UndoMemoryFailure(int line, const char* what);
+    bool PushUndoItem(std::vector<uint32_t>& stack, int64_t& top, const void* data, int64_t bytes, int64_t words);
+    bool ReadWorkingBytes(int64_t offset, void* buffer, int64_t count);
+    bool ReadWorkingText(int64_t from, int64_t to, std::vector<wchar_t>& text);
+    UndoTextFacts FactsOfWide(const uint32_t* text, int64_t count) const;
+    UndoTextFacts FactsOfBytes(const uint8_t* bytes, int64_t count) const;
+    void AddByteFacts(UndoTextFacts& facts, const uint8_t* bytes, int64_t count, uint32_t* lastUnits,
+                      int64_t* unitsSeen) const;
+    uint64_t SpillWorkingRange(int64_t from, int64_t to, UndoTextFacts* facts);
+    bool MakeUndoRoom();
+    bool RecordUndoEntry(wxView* view, int32_t type, int64_t position, const void* text, int64_t length,
+                         LCIEditRecord* lineChange, uint8_t restoreSelection, uint8_t keepHighlights,
+                         int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret);
+    void GetUndoTerminatorChars(std::vector<wchar_t>& chars) const;
+    void StoreLineChangeItem(LCIEditRecord& record, const UndoTextFacts& removed, const UndoTextFacts& inserted);
+    void FillAndRecordLineChange(LCIChangeItem& item, LCIEditRecord& record, const UndoTextFacts& removed,
+                                 const UndoTextFacts& inserted);
+    void DropSpillFiles(int64_t from, int64_t to, int64_t cursor);
+    void ShrinkUndoStacks();
+    void TrimUndoTo(int64_t offset);
+    void DropOldestUndoEntries();
+    // Steps (zvUndoSteps.cpp).
+    struct UndoStepState;
+    void WriteAllPendingPaneEdits();
+    int64_t UndoOffsetAfter(zvView* view, int64_t start, const uint32_t* text, int64_t count);
+    bool ApplyStoredReplacement(zvView* view, const uint32_t* text, int64_t length, bool hex, int32_t caret,
+                                int64_t from, int64_t to, bool multiCaret, int64_t* change);
+    bool ReplaceFromSpill(zvView* view, uint64_t id, int64_t bytes, int64_t from, int64_t to, int64_t* change);
+    void RestoreUndoModes(zvView* view, const UndoEntryHeader& e);
+    bool StepEntry(zvView* view, bool undo, int64_t start, const UndoEntryHeader& e, UndoStepState& st);
+    void FinishMultiCaret(zvView* view, bool undo, UndoStepState& st);
+    // Batches (zvUndoBatch.cpp): applies a batch item backwards (undo) or
+    // forwards; false when nothing could be applied (the file is unchanged).
+    int64_t ApplyBatch(zvView* view, bool undo, const uint8_t* item, int64_t itemBytes, int64_t position,
+                       bool* failed);
 
 protected:
     // Fields in the order of the document record.
