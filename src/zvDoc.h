@@ -131,10 +131,117 @@ public:
     zvFile& GetFile() { return m_file; }
 
     // ==== text access (zvDocText.cpp) ========================================
+    // Byte range of a pane's next segment (ClampSegment's result).
+    struct SegmentClamp {
+        int64_t size = 0;       // bytes to read; below 1 means nothing to read
+        int64_t bytesLeft = 0;  // bytes from the start to the end of the file
+    };
+    // One character of the working file (GetCharAt's result).
+    struct CharRecord {
+        int64_t previous = -1;  // start of the character before, -1 when none
+        int64_t start = 0;
+        int64_t end = 0;
+        int32_t codePoint = 0;
+    };
+    // Most characters a pane reads at a time.
+    static constexpr int64_t kSegmentChars = 1024000;
+    // ReadTextBytes refuses texts longer than this unless the caller asks for
+    // more: the whole text is held in memory. Large files are read in
+    // segments instead.
+    static constexpr int64_t kReadTextBytesLimit = 32 * 1024 * 1024;
+
+    SegmentClamp ClampSegment(int64_t start, int64_t end);
+    bool ReadSegment(std::vector<wchar_t>& text, int64_t byteCount, int64_t* start, int64_t* end);
+    int64_t AdvanceByChars(int64_t count, int64_t segmentStart, const std::vector<wchar_t>& text,
+                           int64_t hint = 0);
+    bool WriteText(const std::vector<wchar_t>& text, int64_t charCount, int64_t start, int64_t* end,
+                   bool* touched = nullptr);
+    bool WriteAllText(const std::vector<wchar_t>& text, int64_t start, int64_t* end, bool* touched = nullptr);
+    wxFileOffset Seek(wxFileOffset offset, wxSeekMode mode = wxFromStart);
+    ssize_t ReadBytes(void* buffer, size_t size);
+    // The text after the byte-order mark as bytes; false (bytes untouched)
+    // for UTF-32, on a read failure, or when the text is longer than
+    // maxBytes (-1: no limit).
+    bool ReadTextBytes(std::vector<char>& bytes, bool appendZeros, bool swap,
+                       int64_t maxBytes = kReadTextBytesLimit);
+    bool GetCharAt(int64_t offset, CharRecord* record);
+
+    // The terminator's characters and a NUL at the front of the buffer.
+    void GetLineTerminatorChars(std::vector<wchar_t>& buffer) const;
+    void GetLineEndChar(std::vector<wchar_t>& buffer) const;
+    wxString GetLineTerminatorString() const;
+    int64_t CountLineEndChars(const wchar_t* text, int64_t length) const;
+    // Line ends in raw bytes of the document's encoding, whole code units
+    // from the first byte on.
+    int64_t CountLineTerminators(const char* bytes, int64_t length) const;
+
+    // Whole-file terminator work. Each rewrites the working file in one pass
+    // into a new file that then replaces it; false when that failed (the
+    // working file is then as it was).
+    bool ConvertLineTerminators(wxView* view, int32_t kind, bool recordUndo);
+    bool ExpandCRToCRLF();
+    bool CollapseCRLFToCR();
+    bool RemoveTrailingTerminator();
+    bool EnsureTrailingTerminator();
+
+protected:
+    bool RewriteLineEnds(int mode, int32_t kind, Undoable* recorder, wxView* view, int64_t* changes);
+    bool EndsWithTerminator(std::string* terminator);
+    bool AnyPaneHasSelection() const;
+
+public:
 
     // ==== encoding and terminator detection (zvDocDetect.cpp) ================
+    // block: the file's first bytes (at most 65,536) followed by four zero
+    // bytes. May set the BOM size.
+    int32_t DetectEncoding(const std::vector<char>& block);
+    // Leading bytes of the block (same form) that are a byte-order mark to
+    // skip for the kind.
+    static int32_t BomSizeForKind(int32_t kind, const std::vector<char>& block);
+    static bool WriteBOM(zvFile& file, int32_t kind);
+    // 0 CR LF, 1 LF, 2 CR, 4 none; the last character is not examined.
+    static int32_t DetectLineTerminator(const wchar_t* text, int64_t count);
+    void RedetectLineTerminator();
+    static void SwapBytePairs(char* buffer, int64_t length);
+    static void SwapByteQuads(char* buffer, int64_t length);
 
     // ==== line index and hidden lines (zvDocLines.cpp) =======================
+    void SetLineIndex(const LineIndex& index);
+    void ResetLineIndex();
+    bool BuildLineIndex(int64_t start);
+    int64_t GetLineOfOffset(int64_t offset);
+    int64_t GetOffsetOfLine(int64_t line, bool approximate = false);
+    int64_t CountLinesBetween(int64_t start, int64_t end);
+    int64_t AdvanceLines(int64_t start, int64_t count);
+    bool ShiftLineIndex(int64_t offset, int64_t byteDelta, int64_t line, int64_t lineDelta);
+    // Tests and tools: fewer samples than kLineIndexCapacity.
+    void SetLineIndexCapacity(int64_t capacity) { m_lineIndexCapacity = capacity < 10 ? 10 : capacity; }
+
+    // Hidden (collapsed) lines: inclusive ranges, ascending, not overlapping.
+    const std::vector<std::pair<int64_t, int64_t>>& GetHiddenRanges() const { return m_hiddenRanges; }
+    // Sorts the ranges and merges those that overlap or touch.
+    void SetHiddenRanges(const std::vector<std::pair<int64_t, int64_t>>& ranges);
+    int64_t SkipHiddenLines(int64_t line, bool forward) const;
+    bool IsRangeHidden(int64_t first, int64_t last) const;
+    int64_t CountVisibleLines(int64_t first, int64_t last) const;
+    int64_t StepVisibleLines(int64_t line, int64_t count) const;
+
+protected:
+    int64_t m_lineIndexCapacity = kLineIndexCapacity;
+    // Start of the text behind the last line end of the indexed file; -1
+    // while unknown (found again on demand).
+    int64_t m_lineIndexTail = -1;
+    // File length for which a build found no line end at all, so that
+    // queries on such a file do not scan it again; -1 when not known.
+    int64_t m_noLineEndLength = -1;
+    // Samples behind an edit that changed the line count were dropped; the
+    // next query rescans from the last sample kept.
+    bool m_lineIndexStale = false;
+    // Builds the index when it is missing or stale; false when it cannot be.
+    bool EnsureLineIndex();
+    int64_t LineIndexTail();
+
+public:
 
     // ==== views, panes and titles (zvDocViews.cpp) ===========================
 
