@@ -246,10 +246,79 @@ public:
     // ==== views, panes and titles (zvDocViews.cpp) ===========================
 
     // ==== file state (zvDocState.cpp) ========================================
+    // Busy lock: set while an external sort or a remote save works on the file.
+    void SetReadOnly(bool readOnly, bool changePermission);
+    // Kind 1 writable, 2 read-only; only the write bits of the mode change.
+    static bool SetFileWritePermission(const wxString& path, int kind);
+    void LockForSort();
+    void EndBusyLock();
+    bool IsBusyLocked() const { return m_sortRunning; }
+    void EndSort();
+    int StopSort();
+    bool CheckFileChanged();
+    bool CheckWritableChanged();
+    void ReloadFromDisk(bool keepPosition, bool activate);
+    void ReopenFromWorkingCopy();
+    bool ReopenWorkingFile(const wxString& path);
+    bool SetFilePath(const wxFileName& name);
+    void BindRemoteFile(const wxString& remotePath, const wxString& localPath, const wxString& displayPath,
+                        const wxString& account, bool rebind);
+    virtual bool SaveToPath(const wxString& path, zvFileDialogOptions* format);
+    bool RestoreFileState(const wxString& path);
+    void UndoOrRedo(wxView* view, bool undo);
+    // Stores the per-file state under the path (the remembered-state unit;
+    // a least body until it is written).
+    void SaveFileState(const wxString& path);
+    bool IsUsingWorkingCopy() const { return m_tempWorkingCopy; }
+    bool IsNotWritable() const { return m_notWritable; }
+    bool IsNewDocument() const { return m_newDocument; }
+    bool IsFirstNewDocument() const { return m_firstNewDocument; }
+    bool IsSaveAsPending() const { return m_saveAsPending; }
+    void SetSaveAsPending(bool pending) { m_saveAsPending = pending; }
+    zvFileDialogOptions& GetOpenRequest() { return m_openRequest; }
+    int64_t GetSizeAtLastCheck() const { return m_sizeAtLastCheck; }
 
     // ==== opening (zvDocOpen.cpp) ============================================
+    bool OnOpenDocument(const wxString& path) override;
+    bool DoOpenDocument(const wxString& path) override;
+    bool PrepareWorkingFile(const wxString& path, bool forNewDocument);
+    void ShowTemporaryFileHint(int64_t size);
+    bool OnNewDocument() override;
+    bool OnCreate(const wxString& path, long flags) override;
+    // Line-end tests under the document's terminator kind (3: any line end).
+    bool IsLineEndBytes(const char* p, int64_t count) const;
+    bool IsLineEndChars(const wchar_t* p, int64_t count) const;
+    bool EndsWithLineEndBytes(const char* text, int64_t pos) const;
+    bool EndsWithLineEndChars(const wchar_t* text, int64_t pos) const;
+    // The questions of opening, saving and closing go through the asker;
+    // null puts the application's dialogs back. Gives the previous one.
+    static class zvDocAsker* SetAsker(class zvDocAsker* asker);
+    static class zvDocAsker& GetAsker();
+    // The session's choice to edit large files without working copies.
+    static bool IsTempFilesDisabled();
+    static void SetTempFilesDisabled(bool disabled);
 
     // ==== saving and closing (zvDocSave.cpp) =================================
+    bool Save() override;
+    bool SaveAs() override;
+    virtual bool SaveToFile(const wxString& target, zvFileDialogOptions* format);
+    bool ConvertEncoding(int32_t encoding, bool writeBOM);
+    // One pass over the working file into the encoding (and terminator kind
+    // 0-2; another value keeps the line ends); it replaces the working file
+    // only when the whole pass succeeded.
+    bool ConvertWorkingFile(int32_t encoding, bool writeBOM, int32_t terminator);
+    bool WriteSavedFile(const wxString& target, bool converted);
+    bool Revert() override;
+    bool Close() override;
+    bool OnCloseDocument() override;
+    bool OnSaveModified() override;
+    void Modify(bool modified) override;
+    bool RemoveView(wxView* view) override;
+    void ShowSortLock(zvSortProcess* sort);
+    // Why the last save or open failed, as shown to the user.
+    const wxString& GetLastFileError() const { return m_lastFileError; }
+    // Tests only: the mount table read to recognise gvfs folders.
+    static void SetMountTableForTesting(const wxString& path);
 
     // ==== replace in the working file (zvFileReplace.cpp) ====================
 
@@ -369,6 +438,13 @@ protected:
     bool m_remoteDownloadPending = false;
     bool m_closing = false;
     LineIndex m_lineIndex;
+
+    // ---- opening and saving (zvDocOpen.cpp, zvDocSave.cpp) ----
+    // The target format of the save in progress, when it converts.
+    zvFileDialogOptions m_saveFormat;
+    wxString m_lastFileError;
+    wxString m_backupName;
+    bool m_backupCounterUsed = false;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(zvDocument);

@@ -15,4 +15,8 @@ public:
     void RecordOpenFile(const wxString& /*path*/) {}
     void RecordSaveAs(const wxString& /*path*/) {}
     wxString GetWordfilesDir() const { return wxString(); }
+    // Paths the application remembers from the documents' opens and saves.
+    void SetLastFilePath(const wxString& /*path*/) {}
+    void SetLastSavedPath(const wxString& /*path*/) {}
+    bool IsActive() const { return true; }
 };
