@@ -466,7 +466,9 @@ int64_t zvFile::AlignMultiByte(int64_t pos, bool backward)
                     if (at >= pos && (after < 0 || at < after))
                         after = at;
                 }
-                if (backward)
+                if (anchor + int64_t(got) <= pos)
+                    result = pos;  // at or past the end of the file
+                else if (backward)
                     result = before;
                 else if (after >= 0)
                     result = after;
