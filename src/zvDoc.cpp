@@ -1,14 +1,43 @@
 // The document object: construction, accessors and the document's own
-// operations. (First skeleton; the rest follows.)
+// operations.
 #include "zvDoc.h"
 
+#include <wx/msgdlg.h>
+
 #include "Generated/zvConfig.h"
+#include "main.h"
+#include "zvDocAsker.h"
 #include "zvLangSyntax.h"
+#include "zvx.h"
+
+wxDEFINE_EVENT(EVT_BACKUP_DONE, wxCommandEvent);
+wxDEFINE_EVENT(EVT_BACKUP_FAILED, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(zvDocument, wxDocument);
 
+wxBEGIN_EVENT_TABLE(zvDocument, wxDocument)
+    EVT_COMMAND(wxID_ANY, EVT_BACKUP_DONE, zvDocument::OnBackupDone)
+    EVT_COMMAND(wxID_ANY, EVT_BACKUP_FAILED, zvDocument::OnBackupFailed)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Working files below these sizes are indexed on demand when a view shows
+// them; larger ones go to the background parser. A language adds colouring
+// work per line, so such files may be larger before the parser takes them.
+constexpr int64_t kParseThresholdWithLanguage = 1000000;
+constexpr int64_t kParseThresholdPlain = 410000;
+
+} // namespace
+
 zvDocument::zvDocument()
 {
+    zvConfig* config = zvConfig::Get();
+    SetEncoding(static_cast<int32_t>(config->m_DefaultFileEncoding));
+    // A hand-edited settings file may hold any number; a kind no scan or
+    // write knows would corrupt line ends, so it falls back to LF.
+    const int32_t eol = config->m_DefaultEOL;
+    m_lineTerminator = (eol == ZV_EOL_CRLF || eol == ZV_EOL_LF || eol == ZV_EOL_CR) ? eol : ZV_EOL_LF;
     ResetUndo(true);
 }
 
@@ -84,13 +113,48 @@ const LineIndex* zvDocument::GetLineIndex() const
 
 void zvDocument::ShowError(const wxString& message, bool setModified)
 {
-    wxLogError("%s", message);
+    GetAsker().Message(message, _("Zavrine"), wxOK | wxICON_ERROR);
     if (setModified) {
+        // Part of the edit may have reached the working file: the history no
+        // longer describes it.
         Modify(true);
         ResetUndo(true);
     }
 }
 
-zvMain* zvDocument::GetMainFrame() const { return nullptr; }
+zvMain* zvDocument::GetMainFrame() const
+{
+    for (zvView* view : GetViews()) {
+        if (zvMain* frame = view->GetMainFrame())
+            return frame;
+    }
+    ZvxApp* app = ZvxApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
 
-void zvDocument::StartContentParsing() {}
+void zvDocument::StartContentParsing()
+{
+    zvMain* frame = GetMainFrame();
+    const int64_t threshold = HasValidLanguage() ? kParseThresholdWithLanguage : kParseThresholdPlain;
+    if (GetViews().empty() || GetFileLength() >= threshold) {
+        m_lineIndex.offsets.clear();
+        m_lineIndex.lineCount = 0;
+        m_lineIndex.step = 1;
+        if (frame) {
+            zvParseRequest request;
+            request.path = GetTempFilePath();
+            request.bomSize = m_bomSize;
+            request.terminator = m_lineTerminator;
+            request.encoding = m_encoding;
+            request.language = m_language;
+            frame->RequestContentParsing(request);
+        }
+    }
+    if (frame)
+        frame->RequestCodeFolding(this);
+}
+
+// The backups are written with the backup unit; until then a posted event
+// has nothing to complete.
+void zvDocument::OnBackupDone(wxCommandEvent&) {}
+void zvDocument::OnBackupFailed(wxCommandEvent&) {}

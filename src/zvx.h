@@ -11,7 +11,8 @@ public:
     // The running application, null where none runs (tests, tools).
     static ZvxApp* Get() { return nullptr; }
     zvMain* GetMainFrame() const { return nullptr; }
-    void RunMacro(const wxString& /*name*/) {}
+    // Loads the macro file and plays the named macro.
+    void RunMacro(const wxString& /*file*/, int /*value*/, const wxString& /*name*/, bool /*flag*/) {}
     void RecordOpenFile(const wxString& /*path*/) {}
     void RecordSaveAs(const wxString& /*path*/) {}
     wxString GetWordfilesDir() const { return wxString(); }

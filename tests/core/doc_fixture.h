@@ -1,0 +1,105 @@
+// Shared by the document object and the views tests: a settings store of the
+// test's own, a document that lets the test set its inner state, and a view
+// that is attached to a document without a document manager or a window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Generated/zvConfig.h"
+#include "TestEnv.h"
+#include "main.h"
+#include "zvDoc.h"
+#include "zvView.h"
+
+namespace doctest {
+
+inline wxString W(const std::string& s) { return wxString::FromUTF8(s); }
+
+class TestDoc : public zvDocument {
+public:
+    using zvDocument::m_bomSize;
+    using zvDocument::m_language;
+    using zvDocument::m_lineIndex;
+    using zvDocument::m_lineTerminator;
+    using zvDocument::m_noChangeChecks;
+    using zvDocument::m_remote;
+    using zvDocument::m_workingFileName;
+
+    // The tag table sorted by start line, the index by end line.
+    void SetTags(std::vector<zvTagRecord> tags)
+    {
+        m_tags = std::move(tags);
+        m_tagsByEnd.clear();
+        for (const zvTagRecord& r : m_tags)
+            m_tagsByEnd.push_back(&r);
+        std::stable_sort(m_tagsByEnd.begin(), m_tagsByEnd.end(),
+                         [](const zvTagRecord* a, const zvTagRecord* b) { return a->endLine < b->endLine; });
+    }
+};
+
+class TestView : public zvView {
+public:
+    ~TestView() override { Detach(); }
+
+    // What the framework's AddView does, without calling back into the
+    // document (its view-list hooks belong to opening and closing).
+    void Attach(wxDocument* doc)
+    {
+        m_viewDocument = doc;
+        doc->GetViews().Append(this);
+    }
+    void Detach()
+    {
+        if (m_viewDocument)
+            m_viewDocument->GetViews().DeleteObject(this);
+        m_viewDocument = nullptr;
+    }
+    void SetFrame(zvMain* frame) { m_mainFrame = frame; }
+    void SetSegment(int pane, int64_t start, int64_t end)
+    {
+        GetPaneData(pane).segmentStart = start;
+        GetPaneData(pane).segmentEnd = end;
+    }
+};
+
+// Every request that reaches a frame, in order.
+struct Recorder : zvMainTestRecorder {
+    std::vector<zvParseRequest> parses;
+    std::vector<std::pair<zvDocument*, bool>> foldings;
+    std::vector<zvView*> foldingChanges;
+    std::vector<zvView*> previewChanges;
+
+    void ContentParsing(const zvParseRequest& r) override { parses.push_back(r); }
+    void CodeFolding(zvDocument* d, bool now) override { foldings.emplace_back(d, now); }
+    void FoldingChange(zvView* v) override { foldingChanges.push_back(v); }
+    void PreviewChange(zvView* v) override { previewChanges.push_back(v); }
+};
+
+// A settings store of the test's own; WriteSettings before the first
+// document fills its main file.
+class DocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main_ = dir_.file("zvx.conf");
+        zvConfig::SetPathsForTesting(W(main_));
+    }
+    void TearDown() override { zvConfig::DeleteInstance(); }
+
+    void WriteSettings(const std::string& text)
+    {
+        zvConfig::DeleteInstance();
+        zvtest::WriteFile(main_, text);
+        zvConfig::SetPathsForTesting(W(main_));
+    }
+
+    zvtest::ScopedHome home_;
+    zvtest::TempDir dir_;
+    std::string main_;
+};
+
+} // namespace doctest
