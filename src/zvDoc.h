@@ -8,6 +8,7 @@
 
 #include <wx/datetime.h>
 #include <wx/docview.h>
+#include <wx/event.h>
 #include <wx/filename.h>
 
 #include <cstdint>
@@ -82,6 +83,11 @@ struct zvEditRange {
     int pane = 0;
 };
 
+// ---- document object: backup events (zvDoc.cpp) ----------------------------
+// Posted by the backup worker to the document, with id -1.
+wxDECLARE_EVENT(EVT_BACKUP_DONE, wxCommandEvent);
+wxDECLARE_EVENT(EVT_BACKUP_FAILED, wxCommandEvent);
+
 class zvDocument : public wxDocument, public Undoable, public LCIDocument {
 public:
     zvDocument();
@@ -129,6 +135,10 @@ public:
     void StartContentParsing();
 
     zvFile& GetFile() { return m_file; }
+
+    // Backup worker events (the backups themselves come later).
+    void OnBackupDone(wxCommandEvent& event);
+    void OnBackupFailed(wxCommandEvent& event);
 
     // ==== text access (zvDocText.cpp) ========================================
     // Byte range of a pane's next segment (ClampSegment's result).
@@ -244,6 +254,35 @@ protected:
 public:
 
     // ==== views, panes and titles (zvDocViews.cpp) ===========================
+    // The views that are zvView, in the framework's order. This hides
+    // wxDocument::GetViews(), which still gives the framework's list.
+    std::vector<zvView*> GetViews() const;
+    // Every pane of every view (pane 0, then pane 1 while it has a control),
+    // without the excepted one.
+    std::vector<zvViewPane> GetPaneList(const zvViewPane& except = zvViewPane()) const;
+    zvView* GetFirstView() const;
+    void SetViewsOption(bool flag);
+    // Writes the pending edits of every pane but the excepted one into the
+    // working file; false when a pane could not be written back (that pane
+    // keeps its edits and the caller must not go on with whole-file work).
+    bool WritePendingPaneEdits(const zvViewPane& except = zvViewPane());
+    zvEditRange MakeEditRange(const zvViewPane& pane, int64_t a, int64_t b);
+    void AdjustOtherPanes(zvView* view, int pane, int64_t start, int64_t end, int64_t byteDelta,
+                          int64_t lineDelta);
+    void MirrorEdit(const zvEditRange& range, const wchar_t* text, int64_t length, int64_t byteDelta,
+                    int64_t lineDelta);
+    void ShowNotification(const wxString& message, const wxString& details, int id, int value1, int value2);
+    void ShowNotificationWithChoice(const wxString& message, const wxString& details, int id, int value1,
+                                    int value2, const wxString& choice, int value3, int value4);
+    void HideNotifications();
+
+    wxString GetDisplayTitle() const;
+    void UpdateViewTitles();
+    wxString GetFileTypeName() const;
+
+    // Tag lookups over the tag table and its end-line index.
+    bool FindTagByStart(int64_t& line, int32_t column, zvTagRecord* record) const;
+    bool FindTagByEnd(int64_t& line, int32_t column, zvTagRecord* record) const;
 
     // ==== file state (zvDocState.cpp) ========================================
     // Busy lock: set while an external sort or a remote save works on the file.
@@ -332,6 +371,7 @@ public:
                              bool pairMode, int64_t* endPosition, int32_t rescan, FindOptions& options,
                              bool highlightReplaced, bool* touched, Abortable* abortable, int32_t batchFlags,
                              int64_t countBefore);
+
 
 
     // ==== undo history, steps and batches (zvUndo*.cpp) ======================
@@ -459,5 +499,8 @@ protected:
     bool m_backupCounterUsed = false;
 
 private:
+    bool WritePanes(const zvViewPane& except, bool busyCursor);
+
     wxDECLARE_DYNAMIC_CLASS(zvDocument);
+    wxDECLARE_EVENT_TABLE();
 };
