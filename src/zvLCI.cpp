@@ -3,7 +3,6 @@
 #include "zvLCI.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {

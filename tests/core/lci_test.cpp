@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "zvLCI.h"
