@@ -447,7 +447,6 @@ int64_t zvDocument::Undo(wxView* view)
             --h.lineChangeTop;
             LCIDocument::Undo(h.lineChangeItems[size_t(h.lineChangeTop)], e.saveGeneration);
         }
-        st.more = false;
         if (e.type == UNDO_GROUP_CLOSE) {
             h.undoPosition = start;
             if (start == 0)
@@ -483,7 +482,6 @@ int64_t zvDocument::Redo(wxView* view)
             LCIDocument::Redo(h.lineChangeItems[size_t(h.lineChangeTop)], e.saveGeneration);
             ++h.lineChangeTop;
         }
-        st.more = false;
         if (e.type == UNDO_GROUP_OPEN) {
             h.undoPosition = start + e.length;
             if (h.undoPosition == h.undoEnd)
