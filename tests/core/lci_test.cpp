@@ -571,8 +571,9 @@ TEST(LineChangeItem, BadBuffersAreRefused)
         const char* name;
         std::vector<uint8_t> bytes;
     };
+    ASSERT_EQ(good.size(), tail + 33 + 4);
     std::vector<uint8_t> badMark = good;
-    badMark.back() = 3;
+    badMark[tail + 33 + 3] = 3;  // the last mark
     const Case cases[] = {
         {"run count beyond the buffer", patch64(0, 3)},
         {"run count near 2^64", patch64(0, ~uint64_t(0))},
