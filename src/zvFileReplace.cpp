@@ -1027,6 +1027,9 @@ int64_t zvDocument::ReplaceInFile(zvView* view, int64_t start, int64_t end, int6
                                   FindOptions& options, bool highlightReplaced, bool* touched, Abortable* abortable,
                                   int64_t scopeStart)
 {
+    // the panes' pending edits belong in the file before it is rewritten
+    if (!WritePendingPaneEdits())
+        return -1;
     return m_file.Replace(view, start, end, maxCount, convertMode, pairMode, fixedLength, columnStart, columnEnd,
                           tabStops, endPosition, rescan, options, this, highlightReplaced, touched, abortable,
                           scopeStart, 0, -1);
@@ -1037,6 +1040,8 @@ int64_t zvDocument::ReplaceAllInFile(zvView* view, int64_t start, int64_t end, i
                                      FindOptions& options, bool highlightReplaced, bool* touched,
                                      Abortable* abortable, int32_t batchFlags, int64_t countBefore)
 {
+    if (!WritePendingPaneEdits())
+        return -1;
     return m_file.ReplaceAll(view, start, end, maxCount, convertMode, pairMode, endPosition, rescan, options, this,
                              highlightReplaced, touched, abortable, batchFlags, countBefore);
 }
