@@ -176,6 +176,15 @@ public:
                        int64_t maxBytes = kReadTextBytesLimit);
     bool GetCharAt(int64_t offset, CharRecord* record);
 
+    // Searches of the working file (arguments as zvFile's); -1 when no file
+    // is open.
+    int64_t FindForward(int64_t start, int64_t endLimit, int64_t maxCount, wchar_t* outBuffer, int32_t outSize,
+                        int64_t columnStart, int64_t columnEnd, const std::vector<int64_t>& tabStops,
+                        bool firstOnly, int64_t scopeStart, bool expand, FindOptions& options,
+                        Abortable* abortable, Findable* receiver);
+    int64_t FindBackward(int64_t start, int64_t lowerLimit, wchar_t* outBuffer, int32_t outSize,
+                         int64_t maxCount, bool firstOnly, bool expand, FindOptions& options);
+
     // The terminator's characters and a NUL at the front of the buffer.
     void GetLineTerminatorChars(std::vector<wchar_t>& buffer) const;
     void GetLineEndChar(std::vector<wchar_t>& buffer) const;

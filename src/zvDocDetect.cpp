@@ -101,7 +101,7 @@ bool Utf8CountAccepts(const unsigned char* p, int64_t n, int64_t blockLength)
     return good >= 1 && (bad == 0 || good / 8 > bad);
 }
 
-int32_t Utf8Test(zvDocument*, const unsigned char* p, int64_t blockLength, int32_t* bomSize)
+int32_t Utf8Test(const unsigned char* p, int64_t blockLength, int32_t* bomSize)
 {
     if (StartsWith(p, blockLength - kPadding, {0xEF, 0xBB, 0xBF})) {
         *bomSize = 3;
@@ -168,34 +168,42 @@ int32_t Utf16Test(const unsigned char* p, int64_t blockLength, int32_t* bomSize)
         if (p[i] == 0 || p[i + 1] == 0)
             zeroHalf = true;
     }
-    bool le = true;
-    bool be = true;
+    bool asciiLe = true;
+    bool asciiBe = true;
     for (int64_t i = 0; i < blockLength; i += 2) {
-        le = le && p[i] < 0x80 && p[i + 1] == 0;
-        be = be && p[i] == 0 && p[i + 1] < 0x80;
+        asciiLe = asciiLe && p[i] < 0x80 && p[i + 1] == 0;
+        asciiBe = asciiBe && p[i] == 0 && p[i + 1] < 0x80;
     }
-    if (le)
+    if (asciiLe)
         return 5;
-    if (be)
+    if (asciiBe)
         return 6;
     // ASCII text with a few stray zero bytes would otherwise read as CJK:
     // real UTF-16 outside the ASCII pattern has bytes of 0x80 and above.
-    if (!zeroHalf || n <= 0 || AllBelow80(p, n))
+    if (!zeroHalf || n < 2 || AllBelow80(p, n))
         return 0;
     // A block cut from a longer file may end inside a surrogate pair.
-    int64_t m = n;
-    if (m >= 2) {
-        const unsigned lastLe = p[m - 2] | (p[m - 1] << 8);
-        const unsigned lastBe = (p[m - 2] << 8) | p[m - 1];
-        const bool cutLe = lastLe >= 0xD800 && lastLe <= 0xDBFF;
-        const bool cutBe = lastBe >= 0xD800 && lastBe <= 0xDBFF;
-        if (IcuAccepts("UTF-16LE", reinterpret_cast<const char*>(p), cutLe ? m - 2 : m))
-            return 5;
-        std::vector<char> swapped(p, p + m);
-        zvDocument::SwapBytePairs(swapped.data(), m);
-        return IcuAccepts("UTF-16LE", swapped.data(), cutBe ? m - 2 : m) ? 6 : 0;
+    const int64_t m = n;
+    const unsigned lastLe = p[m - 2] | (p[m - 1] << 8);
+    const unsigned lastBe = (p[m - 2] << 8) | p[m - 1];
+    const bool cutLe = lastLe >= 0xD800 && lastLe <= 0xDBFF;
+    const bool cutBe = lastBe >= 0xD800 && lastBe <= 0xDBFF;
+    std::vector<char> swapped(p, p + m);
+    zvDocument::SwapBytePairs(swapped.data(), m);
+    const bool le = IcuAccepts("UTF-16LE", reinterpret_cast<const char*>(p), cutLe ? m - 2 : m);
+    const bool be = IcuAccepts("UTF-16LE", swapped.data(), cutBe ? m - 2 : m);
+    if (le && be) {
+        // Both orders are valid without surrogates: ASCII characters have
+        // their zero byte second in little endian, first in big endian.
+        int64_t zeroSecond = 0;
+        int64_t zeroFirst = 0;
+        for (int64_t i = 0; i + 2 <= m; i += 2) {
+            zeroSecond += p[i + 1] == 0;
+            zeroFirst += p[i] == 0;
+        }
+        return zeroFirst > zeroSecond ? 6 : 5;
     }
-    return 0;
+    return le ? 5 : be ? 6 : 0;
 }
 
 int32_t CharsetDetectorTest(const unsigned char* p, int64_t n)
@@ -235,7 +243,7 @@ int32_t zvDocument::DetectEncoding(const std::vector<char>& block)
         return DefaultOpenEncoding();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(block.data());
     const int64_t n = length - kPadding;
-    int32_t kind = Utf8Test(this, p, length, &m_bomSize);
+    int32_t kind = Utf8Test(p, length, &m_bomSize);
     if (kind == 0)
         kind = Utf32Test(p, length);
     if (kind == 0)

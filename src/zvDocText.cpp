@@ -676,3 +676,24 @@ bool zvDocument::EnsureTrailingTerminator()
     ResetLineIndex();
     return true;
 }
+
+// ---- searches ------------------------------------------------------------------------
+
+int64_t zvDocument::FindForward(int64_t start, int64_t endLimit, int64_t maxCount, wchar_t* outBuffer,
+                                int32_t outSize, int64_t columnStart, int64_t columnEnd,
+                                const std::vector<int64_t>& tabStops, bool firstOnly, int64_t scopeStart,
+                                bool expand, FindOptions& options, Abortable* abortable, Findable* receiver)
+{
+    if (!m_file.IsOpened())
+        return -1;
+    return m_file.FindForward(start, endLimit, maxCount, outBuffer, outSize, columnStart, columnEnd, tabStops,
+                              firstOnly, scopeStart, expand, options, abortable, receiver);
+}
+
+int64_t zvDocument::FindBackward(int64_t start, int64_t lowerLimit, wchar_t* outBuffer, int32_t outSize,
+                                 int64_t maxCount, bool firstOnly, bool expand, FindOptions& options)
+{
+    if (!m_file.IsOpened())
+        return -1;
+    return m_file.FindBackward(start, lowerLimit, outBuffer, outSize, maxCount, firstOnly, expand, options);
+}
