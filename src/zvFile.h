@@ -49,6 +49,39 @@ public:
     // ---- search and replace over the file (declared with their arguments
     //      by the search and replace units) ---------------------------------
 
+    // Search from `start` up to `endLimit` (-1: the end of the file). Without
+    // limits (or with `firstOnly`) the result is the offset of the first
+    // match, else the number of matches (or, with `maxCount`, the offset of
+    // the maxCount-th one); -1 when nothing (or too little) was found.
+    // `options.matchLength` gets the byte length of the last match. Column
+    // mode when `columnStart` is not -1; `receiver` gets every counted match;
+    // `abortable` is asked after each one.
+    virtual int64_t FindForward(int64_t start, int64_t endLimit, int64_t maxCount, wchar_t* outBuffer,
+                                int32_t outSize, int64_t columnStart, int64_t columnEnd,
+                                const std::vector<int64_t>& tabStops, bool firstOnly, int64_t scopeStart,
+                                bool expand, FindOptions& options, Abortable* abortable, Findable* receiver);
+    // The mirror: matches lie wholly before `start` and begin at or above
+    // `lowerLimit` (-1: the start of the file); no columns, abort or receiver.
+    virtual int64_t FindBackward(int64_t start, int64_t lowerLimit, wchar_t* outBuffer, int32_t outSize,
+                                 int64_t maxCount, bool firstOnly, bool expand, FindOptions& options);
+    // Twins: "Wide" compares decoded characters (any encoding), "Narrow" the
+    // raw bytes (8-bit pages, UTF-8 and hex search).
+    virtual int64_t FindForwardWide(int64_t start, int64_t endLimit, int64_t maxCount, wchar_t* outBuffer,
+                                    int32_t outSize, int64_t columnStart, int64_t columnEnd,
+                                    const std::vector<int64_t>& tabStops, bool firstOnly, int64_t scopeStart,
+                                    bool expand, FindOptions& options, Abortable* abortable, Findable* receiver);
+    virtual int64_t FindForwardNarrow(int64_t start, int64_t endLimit, int64_t maxCount, wchar_t* outBuffer,
+                                      int32_t outSize, int64_t columnStart, int64_t columnEnd,
+                                      const std::vector<int64_t>& tabStops, bool firstOnly, int64_t scopeStart,
+                                      bool expand, FindOptions& options, Abortable* abortable, Findable* receiver);
+    virtual int64_t FindBackwardWide(int64_t start, int64_t lowerLimit, wchar_t* outBuffer, int32_t outSize,
+                                     int64_t maxCount, bool firstOnly, bool expand, FindOptions& options);
+    virtual int64_t FindBackwardNarrow(int64_t start, int64_t lowerLimit, wchar_t* outBuffer, int32_t outSize,
+                                       int64_t maxCount, bool firstOnly, bool expand, FindOptions& options);
+    // Word characters of whole-word search: "_", ASCII letters and digits,
+    // and every character above 127 that Unicode calls a letter or digit.
+    static bool IsWordUnit(uint32_t unit);
+
     // Replace over [start, end) of the file (end INT64_MAX: to the file's
     // end) in one streaming pass; every replacement is recorded as one change
     // of a batch when a recorder is given. Returns the number of replacements,
