@@ -672,13 +672,16 @@ Attempt RunAttempt(Setup& s, Window<T>& w, size_t& i, int32_t startElement, int6
             a.result = Attempt::kFail;
             break;
         }
-        uint32_t kind = s.ElementKind(before);
-        if (element == before && (kind == 6 || kind == 13)) {
-            if (repElement != before) {
-                repElement = before;
-                repCount = 0;
+        // units a repeat may give back: those it took after the first, and
+        // for a star also the first (taken by the element it repeats)
+        uint32_t kind = s.ElementKind(element);
+        if (kind == 6 || kind == 13) {
+            if (element == before && repElement == element) {
+                ++repCount;
+            } else {
+                repElement = element;
+                repCount = (element == before || kind == 13) ? 1 : 0;
             }
-            ++repCount;
             repEnd = q + 1;
         }
         ++q;

@@ -156,6 +156,10 @@ std::vector<Case> Cases()
          -1, -1},
         {"regex UTF-16 LE", Utf16(u"zzab1", false), 5, L"b[0-9]", kRegex, false, 2, -1, -1, false, 8, 4},
         {"regex count", "a1 b22 c333", 4, L"[0-9]+", kRegex, false, 0, 100, -1, false, 3, -1},
+        {"regex star gives back", "took 129 ms\ntook 9 ms\ntook 12 ms\n", 4, L"took [0-9]*9 ms", kRegex | kCase,
+         false, 0, 100, -1, false, 2, -1},
+        {"regex star gives back, Latin-1", "took 129 ms\ntook 9 ms\n", 10, L"took [0-9]*9 ms", kRegex | kCase,
+         false, 0, 100, -1, false, 2, -1},
         // empty matches end
         {"empty-matching star counts and ends", "abab", 4, L"x*", kRegex, false, 0, 100, -1, false, 4, -1},
         {"line starts counted", "a\nb\n", 4, L"^", kRegex, false, 0, 100, -1, false, 3, -1},
@@ -348,6 +352,32 @@ TEST(SearchFailures, ClosedFileFindsNothing)
     EXPECT_EQ(file.FindForward(0, -1, -1, nullptr, 0, -1, 0, {}, false, -1, false, o, nullptr, nullptr), -1);
     EXPECT_EQ(file.FindForward(0, 10, -1, nullptr, 0, -1, 0, {}, false, -1, false, o, nullptr, nullptr), 0);
     EXPECT_EQ(file.FindBackward(10, -1, nullptr, 0, -1, false, false, o), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A caller may leave the pattern uncompiled, or compiled for the other width:
+// the search compiles its own.
+TEST(SearchRegex, UncompiledPatternIsCompiledForTheFile)
+{
+    for (int32_t enc : {4, 10, 5}) {
+        std::string text = "took 129 ms\ntook 9 ms\ntook 12 ms\n";
+        std::string bytes = text;
+        if (enc == 5) {
+            std::u16string t16(text.begin(), text.end());
+            bytes = Utf16(t16, false);
+        }
+        SearchFile f(bytes, enc);
+        FindOptions o;
+        o.SetFindString("took [0-9]*9 ms");
+        o.SetFlag(FindFlags::MatchCase);
+        o.SetFlag(FindFlags::RegExp);
+        o.regexType = REGEX_UNIX;
+        o.SetEncoding(enc);
+        EXPECT_EQ(f.Forward(o, enc == 5 ? 2 : 0, int64_t(bytes.size())), 2) << enc;
+    }
 }
 
 } // namespace
