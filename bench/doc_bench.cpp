@@ -288,7 +288,9 @@ int main(int argc, char** argv)
     regex.SetEncoding(doc->GetEncoding());
     ResetPeak();
     t0 = Clock::now();
-    const int64_t count = doc->GetFile().FindForward(bom, -1, -1, nullptr, 0, -1, -1, {}, false, -1, false, regex,
+    // with an end limit and no wanted count the search counts
+    const int64_t count = doc->GetFile().FindForward(bom, doc->GetFileLength(), -1, nullptr, 0, -1, -1, {}, false,
+                                                     -1, false, regex,
                                                      nullptr, nullptr);
     Report("count regex matches", Seconds(t0), PeakKiB(), "grep -cE", grepETime,
            count == std::atoll(out.c_str()));

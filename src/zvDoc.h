@@ -381,8 +381,6 @@ public:
                              bool highlightReplaced, bool* touched, Abortable* abortable, int32_t batchFlags,
                              int64_t countBefore);
 
-
-
     // ==== undo history, steps and batches (zvUndo*.cpp) ======================
     bool AddStep(wxView* view, int32_t type, int64_t position, uint8_t restoreSelection, uint8_t keepHighlights,
                  int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret) override;
