@@ -558,7 +558,9 @@ bool zvDocument::WriteSavedFile(const wxString& target, bool converted)
             }
         } else {
             qrl_util::SafeFileWriter writer(zvdocfs::ToFs(target), 0666);
-            ok = writer.Open() && produce([&](const char* p, size_t n) { return writer.Write(p, n); }) &&
+            ok = writer.Open() &&
+                 (converted ? produce([&](const char* p, size_t n) { return writer.Write(p, n); })
+                            : writer.WriteFromFile(workingFd, 0)) &&
                  writer.Commit();
             if (!ok && error.empty())
                 error = writer.Error();

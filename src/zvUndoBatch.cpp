@@ -68,6 +68,38 @@ bool ReadAll(int fd, char* data, size_t count, int64_t offset, int* err)
     return true;
 }
 
+// Copies [inOffset, inOffset + count) of one file to outOffset of another,
+// in the kernel where the two files allow it, else through the buffer.
+bool CopyRange(int in, int64_t inOffset, int out, int64_t outOffset, int64_t count, std::vector<char>& buffer,
+               int* err)
+{
+    while (count > 0) {
+        loff_t from = inOffset, to = outOffset;
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, size_t(std::min<int64_t>(count, int64_t(1) << 30)), 0);
+        if (n > 0) {
+            inOffset += n;
+            outOffset += n;
+            count -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
+        *err = errno;
+        return false;
+    }
+    while (count > 0) {
+        const size_t n = size_t(std::min<int64_t>(count, int64_t(buffer.size())));
+        if (!ReadAll(in, buffer.data(), n, inOffset, err) || !WriteAll(out, buffer.data(), n, outOffset, err))
+            return false;
+        inOffset += int64_t(n);
+        outOffset += int64_t(n);
+        count -= int64_t(n);
+    }
+    return true;
+}
+
 } // namespace
 
 bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position,
@@ -346,11 +378,9 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         }
     }
     auto copyFromFile = [&](int64_t from, int64_t to) {
-        while (ok && from < to) {
-            const size_t n = size_t(std::min<int64_t>(to - from, int64_t(kBlock)));
-            ok = ReadAll(fd, buffer.data(), n, from, &err) && WriteAll(out, buffer.data(), n, written, &err);
-            from += int64_t(n);
-            written += int64_t(n);
+        if (ok && from < to) {
+            ok = CopyRange(fd, from, out, written, to - from, buffer, &err);
+            written += to - from;
         }
     };
     int64_t in = first;
@@ -401,11 +431,8 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     ok = back >= 0;
     if (!ok)
         err = errno;
-    for (int64_t done = 0; ok && done < written;) {
-        const size_t n = size_t(std::min<int64_t>(written - done, int64_t(kBlock)));
-        ok = ReadAll(back, buffer.data(), n, done, &err) && WriteAll(fd, buffer.data(), n, first + done, &err);
-        done += int64_t(n);
-    }
+    if (ok)
+        ok = CopyRange(back, 0, fd, first, written, buffer, &err);
     if (back >= 0)
         ::close(back);
     if (ok && delta < 0 && ::ftruncate(fd, off_t(L1)) != 0) {

@@ -189,6 +189,48 @@ bool SafeFileWriter::Write(const void* data, size_t size)
     return true;
 }
 
+bool SafeFileWriter::WriteFromFile(int fd, int64_t offset)
+{
+    if (failed_)
+        return false;
+    if (fd_ < 0)
+        return Fail("\"" + target_ + "\" is not open for replacing");
+    loff_t in = offset;
+    bool kernelCopy = true;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(fd, &in, fd_, nullptr, size_t(1) << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Not offered between these files (other file systems, old kernels):
+        // copy the rest by hand.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+            kernelCopy = false;
+            break;
+        }
+        return Fail("Cannot write \"" + target_ + "\": " + ErrnoText(errno));
+    }
+    if (!kernelCopy) {
+        std::vector<char> buf(size_t(4) << 20);
+        for (;;) {
+            const ssize_t n = ::pread(fd, buf.data(), buf.size(), in);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return Fail("Cannot read the source of \"" + target_ + "\": " + ErrnoText(errno));
+            if (n == 0)
+                return true;
+            in += n;
+            if (!Write(buf.data(), size_t(n)))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool SafeFileWriter::Commit()
 {
     if (failed_)
@@ -250,21 +292,7 @@ bool CopyFileSafely(const std::string& from, const std::string& to, mode_t mode,
         return false;
     }
     SafeFileWriter out(to, mode);
-    bool ok = out.Open();
-    std::vector<char> buf(1 << 20);
-    while (ok) {
-        const ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            why = "read failed: " + ErrnoText(errno);
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        ok = out.Write(buf.data(), static_cast<size_t>(n));
-    }
+    bool ok = out.Open() && out.WriteFromFile(in, 0);
     ::close(in);
     if (ok)
         ok = out.Commit();

@@ -3,6 +3,7 @@
 // leaves the old file whole and is reported.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -21,6 +22,9 @@ public:
     bool Open();                                  // creates the temporary file
     bool Write(const void* data, size_t size);    // checks every write
     bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+    // Appends the bytes of another open file from `offset` to its end, in the
+    // kernel where it can (copy_file_range), else through a 4 MiB buffer.
+    bool WriteFromFile(int fd, int64_t offset = 0);
     bool Commit();                                // fsync, rename, fsync folder
     void Discard();
 
@@ -43,7 +47,7 @@ private:
 bool ReplaceFileContents(const std::string& target, const std::string& bytes,
                          mode_t mode = 0600, std::string* error = nullptr);
 
-// Copies a file in 1 MiB blocks into `to` through the writer above.
+// Copies a file into `to` through the writer above.
 bool CopyFileSafely(const std::string& from, const std::string& to,
                     mode_t mode = 0600, std::string* error = nullptr);
 
