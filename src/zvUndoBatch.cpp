@@ -364,6 +364,13 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     const uint64_t spill = m_undo.spillFiles.Create(std::string(folder.utf8_str()), &out);
     int err = spill == 0 ? errno : 0;
     const int fd = m_file.Handle().fd();
+    // A working copy in the same private folder as the spill file is simply
+    // replaced by it: the spill then holds the whole new file, and nothing
+    // is copied back.
+    const wxString workingPath = m_workingFileName.GetFullPath();
+    const bool swapFiles = m_tempWorkingCopy && !folder.empty() && workingPath.StartsWith(folder) &&
+                           workingPath.find('/', folder.length()) == wxString::npos;
+    const int64_t spillBase = swapFiles ? first : 0;
     std::vector<char> buffer;
     bool ok = spill != 0;
     int64_t written = 0;
@@ -377,10 +384,48 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             err = ENOMEM;
         }
     }
+    // Small pieces are gathered in the buffer and written in large blocks;
+    // long unchanged stretches are copied file to file.
+    size_t staged = 0;  // buffered bytes, due at spill offset written - staged
+    auto flush = [&]() {
+        if (ok && staged > 0)
+            ok = WriteAll(out, buffer.data(), staged, spillBase + written - int64_t(staged), &err);
+        staged = 0;
+    };
+    auto emit = [&](const char* p, int64_t n) {
+        if (!ok || n <= 0)
+            return;
+        if (n >= int64_t(kBlock / 2)) {
+            flush();
+            if (ok)
+                ok = WriteAll(out, p, size_t(n), spillBase + written, &err);
+            written += n;
+            return;
+        }
+        if (staged + size_t(n) > buffer.size())
+            flush();
+        std::memcpy(buffer.data() + staged, p, size_t(n));
+        staged += size_t(n);
+        written += n;
+    };
     auto copyFromFile = [&](int64_t from, int64_t to) {
-        if (ok && from < to) {
-            ok = CopyRange(fd, from, out, written, to - from, buffer, &err);
+        if (!ok || from >= to)
+            return;
+        if (to - from >= int64_t(kBlock)) {
+            flush();
+            if (ok)
+                ok = CopyRange(fd, from, out, spillBase + written, to - from, buffer, &err);
             written += to - from;
+            return;
+        }
+        while (ok && from < to) {
+            if (staged == buffer.size())
+                flush();
+            const size_t k = size_t(std::min<int64_t>(to - from, int64_t(buffer.size() - staged)));
+            ok = ReadAll(fd, buffer.data() + staged, k, from, &err);
+            staged += k;
+            written += int64_t(k);
+            from += int64_t(k);
         }
     };
     int64_t in = first;
@@ -389,13 +434,16 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             break;
         copyFromFile(in, c.at);
         outputAt.push_back(first + written);
-        if (ok && c.toLength > 0) {
-            ok = WriteAll(out, c.to, size_t(c.toLength), written, &err);
-            written += c.toLength;
-        }
+        emit(c.to, c.toLength);
         in = c.at + c.fromLength;
     }
     copyFromFile(in, regionEnd);
+    flush();
+    if (swapFiles && ok) {
+        ok = CopyRange(fd, 0, out, 0, first, buffer, &err);
+        if (ok && regionEnd < L0)
+            ok = CopyRange(fd, regionEnd, out, first + written, L0 - regionEnd, buffer, &err);
+    }
     if (out >= 0)
         ::close(out);
     if (!ok) {
@@ -411,7 +459,26 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
 
     // Pass 2: reserve the room, then put the new content in place.
     const int64_t L1 = L0 + delta;
-    if (delta > 0) {
+    if (swapFiles) {
+        const std::string spillPath = m_undo.spillFiles.PathOf(spill);
+        if (::rename(spillPath.c_str(), (const char*)workingPath.utf8_str()) != 0) {
+            err = errno;
+            m_undo.spillFiles.Remove(spill);
+            ShowError(wxString::Format(_("The change could not be applied; the document was left as it was: %s"),
+                                       wxString(std::strerror(err))),
+                      false);
+            *failed = true;
+            return caretPosition;
+        }
+        m_undo.spillFiles.Remove(spill);  // the name is gone; only the entry goes
+        m_file.Close();
+        if (!m_file.Open(workingPath.wc_str(), wxFile::read_write)) {
+            ShowError(wxString::Format(_("The working file \"%s\" could not be opened again."), workingPath), true);
+            *failed = true;
+            return caretPosition;
+        }
+        m_file.DropLengthCache();
+    } else if (delta > 0) {
         int r = ::posix_fallocate(fd, off_t(L0), off_t(delta));
         if (r == EOPNOTSUPP || r == ENOSYS || r == EINVAL)
             r = ::ftruncate(fd, off_t(L1)) == 0 ? 0 : errno;
@@ -426,31 +493,33 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             return caretPosition;
         }
     }
-    const std::string spillPath = m_undo.spillFiles.PathOf(spill);
-    const int back = ::open(spillPath.c_str(), O_RDONLY | O_CLOEXEC);
-    ok = back >= 0;
-    if (!ok)
-        err = errno;
-    if (ok)
-        ok = CopyRange(back, 0, fd, first, written, buffer, &err);
-    if (back >= 0)
-        ::close(back);
-    if (ok && delta < 0 && ::ftruncate(fd, off_t(L1)) != 0) {
-        ok = false;
-        err = errno;
-    }
-    m_undo.spillFiles.Remove(spill);
-    m_file.DropLengthCache();
-    if (!ok) {
-        // Part of the new content reached the file: the history no longer
-        // matches it.
-        LogStream("zvUndo", __LINE__, true) << "Undo: writing the batch back failed: " << std::strerror(err)
-                                            << std::endl;
-        ShowError(wxString::Format(_("The change could not be written to the working file: %s"),
-                                   wxString(std::strerror(err))),
-                  true);
-        *failed = true;
-        return caretPosition;
+    if (!swapFiles) {
+        const std::string spillPath = m_undo.spillFiles.PathOf(spill);
+        const int back = ::open(spillPath.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = back >= 0;
+        if (!ok)
+            err = errno;
+        if (ok)
+            ok = CopyRange(back, 0, fd, first, written, buffer, &err);
+        if (back >= 0)
+            ::close(back);
+        if (ok && delta < 0 && ::ftruncate(fd, off_t(L1)) != 0) {
+            ok = false;
+            err = errno;
+        }
+        m_undo.spillFiles.Remove(spill);
+        m_file.DropLengthCache();
+        if (!ok) {
+            // Part of the new content reached the file: the history no longer
+            // matches it.
+            LogStream("zvUndo", __LINE__, true) << "Undo: writing the batch back failed: " << std::strerror(err)
+                                                << std::endl;
+            ShowError(wxString::Format(_("The change could not be written to the working file: %s"),
+                                       wxString(std::strerror(err))),
+                      true);
+            *failed = true;
+            return caretPosition;
+        }
     }
 
     // The line change indicator and the panes follow the file.
