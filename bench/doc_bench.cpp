@@ -279,7 +279,9 @@ int main(int argc, char** argv)
 
     // a regular expression, counted over the whole file
     const char* pattern = "took [0-9]*9 ms";
-    const double grepETime = TimeCommand({"grep", "-cE", pattern, gen}, &out);
+    // grep counts matching lines; on one endless line count the matches instead
+    const double grepETime = s.noEol ? TimeCommand({"sh", "-c", "grep -oE \"$1\" \"$2\" | wc -l", "sh", pattern, gen}, &out)
+                                     : TimeCommand({"grep", "-cE", pattern, gen}, &out);
     FindOptions regex;
     regex.SetFindString(pattern);
     regex.SetFlag(FindFlags::MatchCase);
