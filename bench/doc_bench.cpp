@@ -6,6 +6,7 @@
 //
 // Usage: zvx-bench [--size MiB] [--line BYTES] [--no-eol] [--utf16] [--dir DIR]
 // Default: 1024 MiB of log-like lines of about 100 bytes in $TMPDIR.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 long PeakKiB()
 {
@@ -43,6 +43,22 @@ long PeakKiB()
 }
 
 double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// CPU seconds of this process so far (user + system).
+double CpuSeconds()
+{
+    struct rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+double g_cpuMark = 0;
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    g_cpuMark = CpuSeconds();
+}
+
 
 // Runs a reference command and gives its wall time; its output is returned
 // in out (commands that write files are given output paths instead).
@@ -66,8 +82,8 @@ bool SameFiles(const std::string& a, const std::string& b)
 
 void Report(const char* op, double seconds, long peakKiB, const char* ref, double refSeconds, bool ok)
 {
-    std::printf("%-28s %9.3f s %9ld KiB  %5.2fx %-10s %s\n", op, seconds, peakKiB,
-                refSeconds > 0 ? seconds / refSeconds : 0.0, ref, ok ? "ok" : "MISMATCH");
+    std::printf("%-28s %9.3f s %9.3f s %9ld KiB  %5.2fx %-10s %s\n", op, seconds, CpuSeconds() - g_cpuMark,
+                peakKiB, refSeconds > 0 ? seconds / refSeconds : 0.0, ref, ok ? "ok" : "MISMATCH");
     std::fflush(stdout);
 }
 
@@ -216,7 +232,8 @@ int main(int argc, char** argv)
     const int64_t bom = s.utf16 ? 2 : 0;
     TimeCommand({"cp", "--reflink=never", genDoc, docPath});
 
-    std::printf("%-28s %11s %13s %6s %-10s %s\n", "operation", "time", "peak RSS", "ratio", "reference", "check");
+    std::printf("%-28s %11s %11s %13s %6s %-10s %s\n", "operation", "time", "cpu", "peak RSS", "ratio", "reference",
+                "check");
 
     // open: the working copy is made
     std::string out;
