@@ -53,8 +53,13 @@ double CpuSeconds()
 }
 double g_cpuMark = 0;
 
+// Every measured step starts with no dirty pages left by the one before, so
+// that no step pays for an earlier step's writeback.
+void Settle() { qrl_util::RunProcess({"sync"}); }
+
 void ResetPeak()
 {
+    Settle();
     std::ofstream("/proc/self/clear_refs") << "5";
     g_cpuMark = CpuSeconds();
 }
@@ -64,6 +69,7 @@ void ResetPeak()
 // in out (commands that write files are given output paths instead).
 double TimeCommand(const std::vector<std::string>& argv, std::string* out = nullptr)
 {
+    Settle();
     const auto t0 = Clock::now();
     qrl_util::ProcessResult r = qrl_util::RunProcess(argv);
     const double s = Seconds(t0);
@@ -339,14 +345,21 @@ int main(int argc, char** argv)
     ::unlink(sedCopy.c_str());
 
     // its undo
+    auto cpNow = [&] {
+        const double t = TimeCommand({"cp", "--reflink=never", genDoc, work + "/cp-ref.txt"});
+        ::unlink((work + "/cp-ref.txt").c_str());
+        return t;
+    };
+    double cpRef = cpNow();
     ResetPeak();
     t0 = Clock::now();
     const int64_t undone = doc->Undo(nullptr);
-    Report("undo the replace all", Seconds(t0), PeakKiB(), "cp", cpTime,
+    Report("undo the replace all", Seconds(t0), PeakKiB(), "cp", cpRef,
            undone >= 0 && SameFiles(doc->GetTempFilePath().ToStdString(), genDoc));
 
     // one character at offset 0, then save over the file
     const std::vector<wchar_t> x{L'X'};
+    cpRef = cpNow();
     ResetPeak();
     t0 = Clock::now();
     ok = doc->Replace(nullptr, 4, bom, x.data(), 1, nullptr, 0, 0, -1, -1, 0, 0);
@@ -365,7 +378,7 @@ int main(int argc, char** argv)
         same = SameFiles(docPath, expect);
         ::unlink(expect.c_str());
     }
-    Report("insert at 0 and save", insTime, insPeak, "cp", cpTime, ok && same);
+    Report("insert at 0 and save", insTime, insPeak, "cp", cpRef, ok && same);
 
     // save as UTF-16 (or, for the wide flavour, as UTF-8)
     const std::string asPath = work + "/saved-as.txt";

@@ -604,6 +604,49 @@ INSTANTIATE_TEST_SUITE_P(
                                 "x", "LONGER"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
+// A working copy in the private folder is replaced by the rewritten file;
+// the document must go on editing the new one.
+TEST_F(UndoTest, ABatchOnAPrivateWorkingCopyReplacesItAndEditingGoesOn)
+{
+    UndoDoc doc;
+    std::string content(20000, '.');
+    for (size_t i = 0; i < content.size(); i += 50)
+        content[i] = '\n';
+    zvtest::WriteFile(path, content);
+    ASSERT_TRUE(doc.OnOpenDocument(wxString::FromUTF8(path)));
+    const std::string working(doc.GetTempFilePath().utf8_str());
+    ASSERT_NE(working, path);
+    auto bytes = [&] { return zvtest::ReadFile(working); };
+
+    std::vector<BatchChange> changes;
+    for (int64_t at = 5; at + 10 < int64_t(content.size()); at += 1000)
+        changes.push_back({at, content.substr(size_t(at), 3), "<ins>"});
+    RunBatch(doc, changes);
+    const std::string after = Apply(content, changes);
+    ASSERT_EQ(bytes(), after);
+    struct stat before{};
+    ASSERT_EQ(::stat(working.c_str(), &before), 0);
+
+    EXPECT_NE(doc.Step(true), -1);
+    EXPECT_EQ(bytes(), content);
+    EXPECT_EQ(std::string(doc.GetTempFilePath().utf8_str()), working);
+    EXPECT_EQ(doc.GetFileLength(), int64_t(content.size()));
+    struct stat st{};
+    ASSERT_EQ(::stat(working.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(st.st_ino, before.st_ino);  // replaced, not copied back
+
+    // the handle now reaches the new file: edits and redo land in it
+    doc.Edit(0, 1, "Z");
+    EXPECT_EQ(bytes(), "Z" + content.substr(1));
+    EXPECT_NE(doc.Step(true), -1);
+    EXPECT_EQ(bytes(), content);
+    EXPECT_NE(doc.Step(false), -1);
+    EXPECT_EQ(bytes(), "Z" + content.substr(1));
+    EXPECT_EQ(doc.m_undo.spillFiles.Count(), 0u);
+    EXPECT_TRUE(zvtest::ReadFile(path) == content);  // the file itself is untouched until saved
+}
+
 TEST_F(UndoTest, IdenticalBatchChangesShareTheirBytes)
 {
     UndoDoc doc;
