@@ -36,10 +36,6 @@ bool CreatePrivateFile(const wxString& prefix, wxString* path, int* fd, std::str
 // write is checked.
 bool CopyDescriptor(int in, int out, std::string* error);
 
-// Rewrites `target` in place from the bytes of `source` (keeping its inode,
-// owner and links): the space is reserved first, every write is checked,
-// the length is set last and the data flushed to disk.
-bool CopyFileInPlace(const std::string& source, const std::string& target, std::string* error);
 
 // The file-system type of the longest mount point of `table` (a mount table
 // such as "/etc/mtab") that holds `path`; empty when none is found.

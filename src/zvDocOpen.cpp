@@ -117,7 +117,7 @@ bool zvDocument::OnOpenDocument(const wxString& path)
 {
     wxFileName name(path);
     if (!name.IsAbsolute())
-        name.Normalize(wxPATH_NORM_ALL & ~wxPATH_NORM_CASE);
+        name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);  // names are taken literally: no $VAR or ~
     wxString full = name.GetFullPath();
 
     if (name.GetExt() == "zvnc") {

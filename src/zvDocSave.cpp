@@ -519,11 +519,11 @@ bool zvDocument::WriteSavedFile(const wxString& target, bool converted)
                     if (::close(fd) != 0)
                         ok = false;
                     if (ok)
-                        ok = zvdocfs::CopyFileInPlace(zvdocfs::ToFs(staged), real, &error);
+                        ok = qrl_util::CopyFileInPlace(zvdocfs::ToFs(staged), real, &error);
                     ::unlink(zvdocfs::ToFs(staged).c_str());
                 }
             } else {
-                ok = zvdocfs::CopyFileInPlace(zvdocfs::ToFs(working), real, &error);
+                ok = qrl_util::CopyFileInPlace(zvdocfs::ToFs(working), real, &error);
             }
         } else if (!exists && StartsWithGvfs(zvdocfs::MountTypeOf(real, zvdocfs::ToFs(s_mountTable)))) {
             // gvfs folders do not rename reliably: the new file is written directly.

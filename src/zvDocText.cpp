@@ -39,23 +39,6 @@ ssize_t ReadAt(int fd, char* buffer, size_t size, int64_t offset)
     return static_cast<ssize_t>(done);
 }
 
-bool WriteAt(int fd, const char* buffer, size_t size, int64_t offset)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string ToPath(const wxString& path) { return std::string(path.fn_str()); }
 
 // The converted text of a working file: written into a sibling temporary
@@ -139,40 +122,11 @@ private:
 
     bool CopyBack()
     {
-        const int out = m_file.Handle().fd();
-        const int in = open(m_tempPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0)
-            return Fail("cannot read the converted text");
-        bool ok = true;
-        const int64_t length = m_written;
-        struct stat st;
-        if (fstat(out, &st) != 0) {
-            ok = Fail("cannot read the working file's status");
-        } else if (length > st.st_size) {
-            int rc = posix_fallocate(out, 0, static_cast<off_t>(length));
-            if (rc == EOPNOTSUPP || rc == EINVAL)
-                rc = ftruncate(out, static_cast<off_t>(length)) == 0 ? 0 : errno;
-            if (rc != 0)
-                ok = Fail(std::string("cannot reserve space: ") + strerror(rc));
-        }
-        std::vector<char> block;
-        if (ok)
-            block.resize(kBlock);
-        for (int64_t at = 0; ok && at < length;) {
-            const size_t want = static_cast<size_t>(std::min<int64_t>(kBlock, length - at));
-            const ssize_t got = ReadAt(in, block.data(), want, at);
-            if (got != static_cast<ssize_t>(want))
-                ok = Fail("cannot read the converted text");
-            else if (!WriteAt(out, block.data(), want, at))
-                ok = Fail(std::string("cannot write the working file: ") + strerror(errno));
-            at += static_cast<int64_t>(want);
-        }
-        if (ok && ftruncate(out, static_cast<off_t>(length)) != 0)
-            ok = Fail(std::string("cannot set the working file's length: ") + strerror(errno));
-        close(in);
+        std::string error;
+        const bool ok = qrl_util::CopyFileInPlace(m_tempPath, ToPath(m_file.GetPath()), &error);
         unlink(m_tempPath.c_str());
         m_file.DropLengthCache();
-        return ok;
+        return ok || Fail(error);
     }
 
     bool Fail(const std::string& what)

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -298,6 +299,104 @@ bool CopyFileSafely(const std::string& from, const std::string& to, mode_t mode,
         ok = out.Commit();
     if (!ok && error)
         *error = why.empty() ? out.Error() : why;
+    return ok;
+}
+
+bool CopyFileInPlace(const std::string& source, const std::string& target, std::string* error)
+{
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (error)
+            *error = "Cannot read \"" + source + "\": " + ErrnoText(errno);
+        return false;
+    }
+    struct stat sst{};
+    if (::fstat(in, &sst) != 0) {
+        if (error)
+            *error = ErrnoText(errno);
+        ::close(in);
+        return false;
+    }
+    int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out < 0) {
+        if (error)
+            *error = "Cannot write \"" + target + "\": " + ErrnoText(errno);
+        ::close(in);
+        return false;
+    }
+    struct stat tst{};
+    bool ok = ::fstat(out, &tst) == 0 && S_ISREG(tst.st_mode);
+    std::string why = ok ? std::string() : "\"" + target + "\" is not a regular file";
+    const off_t newSize = sst.st_size;
+    if (ok && newSize > tst.st_size) {
+        // Reserve first so a full disk stops the save before a byte changes.
+        int rc = ::posix_fallocate(out, 0, newSize);
+        if (rc == EOPNOTSUPP || rc == EINVAL || rc == ENOSYS) {
+            struct statvfs vfs{};
+            if (::fstatvfs(out, &vfs) == 0 &&
+                uint64_t(vfs.f_bavail) * vfs.f_frsize < uint64_t(newSize - tst.st_size)) {
+                rc = ENOSPC;
+            } else {
+                rc = 0;
+            }
+        }
+        if (rc != 0) {
+            ok = false;
+            why = "Cannot reserve space for \"" + target + "\": " + ErrnoText(rc);
+        }
+    }
+    if (ok) {
+        std::vector<char> buf(size_t(4) << 20);
+        int64_t offset = 0;
+        for (;;) {
+            ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                ok = false;
+                why = "Cannot read \"" + source + "\": " + ErrnoText(errno);
+                break;
+            }
+            if (n == 0)
+                break;
+            const char* p = buf.data();
+            size_t left = size_t(n);
+            while (ok && left > 0) {
+                const ssize_t w = ::pwrite(out, p, left, off_t(offset));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    ok = false;
+                    why = "Cannot write \"" + target + "\": " + (w < 0 ? ErrnoText(errno) : "nothing was written");
+                    break;
+                }
+                p += w;
+                left -= size_t(w);
+                offset += w;
+            }
+            if (!ok)
+                break;
+        }
+        if (ok && offset != newSize) {
+            ok = false;
+            why = "\"" + source + "\" changed while it was copied";
+        }
+    }
+    if (ok && ::ftruncate(out, newSize) != 0) {
+        ok = false;
+        why = "Cannot set the length of \"" + target + "\": " + ErrnoText(errno);
+    }
+    if (ok && ::fsync(out) != 0) {
+        ok = false;
+        why = "Cannot write \"" + target + "\" to disk: " + ErrnoText(errno);
+    }
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        why = "Cannot write \"" + target + "\": " + ErrnoText(errno);
+    }
+    ::close(in);
+    if (!ok && error)
+        *error = why;
     return ok;
 }
 

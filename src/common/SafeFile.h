@@ -51,6 +51,12 @@ bool ReplaceFileContents(const std::string& target, const std::string& bytes,
 bool CopyFileSafely(const std::string& from, const std::string& to,
                     mode_t mode = 0600, std::string* error = nullptr);
 
+// Rewrites `target` in place from the bytes of `source`, keeping its inode,
+// owner and links, where a replacement by rename would break them (hard
+// links, a folder without write access): the space is reserved first, every
+// write is checked, the length is set last and the data flushed to disk.
+bool CopyFileInPlace(const std::string& source, const std::string& target, std::string* error = nullptr);
+
 // Creates a folder with its missing parents (each with `mode`, less the
 // umask). Quiet: a failure is only returned, never shown by the toolkit.
 // True when the folder exists afterwards.

@@ -238,8 +238,9 @@ TEST_F(SaveTest, FullFileSystemLeavesTheFileWhole)
     for (bool hardLinked : {false, true}) {
         SCOPED_TRACE(hardLinked ? "rewritten in place" : "replaced by rename");
         const std::string twin = mnt + "/twin.txt";
-        if (hardLinked)
+        if (hardLinked) {
             ASSERT_EQ(::link(path.c_str(), twin.c_str()), 0);
+        }
         TestDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(W(path)));
         AppendToWorkingFile(doc, std::string(600 * 1024, 'b'));
