@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qrl_util {
@@ -232,6 +234,17 @@ bool SafeFileWriter::WriteFromFile(int fd, int64_t offset)
     return true;
 }
 
+void CloseInBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 bool SafeFileWriter::Commit()
 {
     if (failed_)
@@ -246,9 +259,24 @@ bool SafeFileWriter::Commit()
     if (::close(fd) != 0)
         return Fail("Cannot write \"" + target_ + "\": " + ErrnoText(errno));
 
-    if (::rename(tempPath_.c_str(), realTarget_.c_str()) != 0)
-        return Fail("Cannot replace \"" + target_ + "\": " + ErrnoText(errno));
+    // Releasing a large replaced file's blocks takes long on some file
+    // systems; holding it open moves that work off the caller's path.
+    int replaced = ::open(realTarget_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat old{};
+    if (replaced >= 0 && (::fstat(replaced, &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink > 1 ||
+                          old.st_size < (off_t(64) << 20))) {
+        ::close(replaced);
+        replaced = -1;
+    }
+    if (::rename(tempPath_.c_str(), realTarget_.c_str()) != 0) {
+        const int err = errno;
+        if (replaced >= 0)
+            ::close(replaced);
+        return Fail("Cannot replace \"" + target_ + "\": " + ErrnoText(err));
+    }
     tempPath_.clear();
+    if (replaced >= 0)
+        CloseInBackground(replaced);
 
     // Makes the rename itself durable. The file is already replaced, so a
     // folder that cannot be synced (some file systems refuse) is no failure.

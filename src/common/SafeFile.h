@@ -51,6 +51,10 @@ bool ReplaceFileContents(const std::string& target, const std::string& bytes,
 bool CopyFileSafely(const std::string& from, const std::string& to,
                     mode_t mode = 0600, std::string* error = nullptr);
 
+// Closes a descriptor on a short-lived thread. For the last descriptor of a
+// large deleted or replaced file, whose release can take a second.
+void CloseInBackground(int fd);
+
 // Rewrites `target` in place from the bytes of `source`, keeping its inode,
 // owner and links, where a replacement by rename would break them (hard
 // links, a folder without write access): the space is reserved first, every
