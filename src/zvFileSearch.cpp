@@ -167,6 +167,8 @@ public:
     uint32_t before = 0;
     bool failed = false;
     int64_t effectiveEnd = kNoLimit;  // where an end limit takes effect (column mode may defer it)
+    uint64_t dropped = 0;  // units dropped from the front since the last Load
+    uint64_t loads = 0;    // Loads so far
 
     size_t Size() const { return u.size(); }
     int64_t Offset(size_t i) const { return m_decoded ? m_off[i] : m_base + int64_t(i); }
@@ -183,6 +185,8 @@ public:
         m_base = m_end = std::max<int64_t>(0, std::min(from, m_len));
         m_column = m_colBefore = column;
         haveBefore = false;
+        dropped = 0;
+        ++loads;
         if (m_decoded)
             m_off.push_back(m_base);
         return Append(to);
@@ -199,6 +203,7 @@ public:
             if (m_cols.on)
                 m_colBefore = m_col[keepFrom - 1];
             u.erase(u.begin(), u.begin() + keepFrom);
+            dropped += keepFrom;
             if (m_decoded)
                 m_off.erase(m_off.begin(), m_off.begin() + keepFrom);
             else
@@ -441,6 +446,8 @@ struct Setup {
     RegexMatchState* state = nullptr;
     bool lineStartFirst = false;  // the pattern begins with a beginning of line
     int32_t firstLiteral = -1;    // the pattern's first element is this literal
+    std::vector<uint32_t> lead;   // the literals every match begins with (folded)
+    std::vector<uint32_t> required;  // literals every match holds past its start, on one line (folded)
     int32_t lastKind = 0;
     bool expand = false;
     wchar_t* out = nullptr;
@@ -769,6 +776,13 @@ public:
         Literal<T> lit;
         if (!s.regex)
             lit.Set(s.pattern, s.fold);
+        Literal<T> leadLit;
+        if (s.regex && !s.lead.empty())
+            leadLit.Set(s.lead, s.fold);
+        // a column block hides line ends: there lines tell nothing
+        Literal<T> reqLit;
+        if (s.regex && !s.required.empty() && !columns.on)
+            reqLit.Set(s.required, s.fold);
         if (s.regex)
             zvRegex::ResetGroups(*s.state, s.elements, s.elementCount, true);
         size_t pos = 0;
@@ -776,7 +790,7 @@ public:
         for (;;) {
             if (s.regex) {
                 int64_t r;
-                if (RegexStep(w, s, pos, textStartPending, &r))
+                if (RegexStep(w, s, leadLit, reqLit, pos, textStartPending, &r))
                     return r;
             } else {
                 int64_t r;
@@ -909,8 +923,58 @@ private:
         return false;
     }
 
+    // Where the required literals were last looked for, in units counted
+    // from the window's last Load (window index + dropped).
+    struct RequiredScan {
+        uint64_t loads = 0;     // the window's Load count then; another: look again
+        bool found = false;
+        uint64_t hit = 0;       // found: where the run begins
+        uint64_t lineStart = 0; // where the line of `hit` (or, not found, the last line seen) begins
+        uint64_t searched = 0;  // not found: the window's end then; no run begins before searched - m + 1
+    } m_req;
+
+    static bool IsLineBreak(uint32_t c) { return c == '\r' || c == '\n'; }
+
+    // Candidates on lines without the required literals at or after them
+    // cannot match: moves `pos` to the start of the next line holding them.
     template <typename T>
-    bool RegexStep(Window<T>& w, Setup& s, size_t& pos, bool& textStartPending, int64_t* result)
+    void SkipToRequired(Window<T>& w, const Literal<T>& req, size_t& pos)
+    {
+        const size_t n = w.Size();
+        const uint64_t base = w.dropped;
+        const uint64_t at = base + pos;
+        RequiredScan& r = m_req;
+        bool valid = r.loads == w.loads && r.lineStart >= base;
+        if (valid && r.found && r.hit < at)
+            valid = false;  // passed it: look for the next one
+        if (valid && !r.found && base + n > r.searched)
+            valid = false;  // the window grew
+        if (!valid) {
+            const size_t m = req.Length();
+            size_t from = pos;
+            if (r.loads == w.loads && !r.found && r.searched >= base + m) {
+                // the part already searched holds no run
+                from = std::max<size_t>(from, size_t(r.searched - base) + 1 - m);
+            }
+            const size_t hit = req.Forward(w.u.data(), from, n);
+            r.loads = w.loads;
+            r.found = hit != npos;
+            const size_t scanTop = r.found ? hit : n;
+            // the line of the hit (or the last line) begins after the last break before it
+            size_t k = scanTop;
+            while (k > pos && !IsLineBreak(w.u[k - 1]))
+                --k;
+            r.lineStart = base + k;
+            r.hit = base + (r.found ? hit : 0);
+            r.searched = base + n;
+        }
+        if (r.lineStart > at)
+            pos = size_t(r.lineStart - base);
+    }
+
+    template <typename T>
+    bool RegexStep(Window<T>& w, Setup& s, const Literal<T>& lead, const Literal<T>& req, size_t& pos,
+                   bool& textStartPending, int64_t* result)
     {
         int32_t startElement = 0;
         const bool atTextStart = textStartPending;
@@ -920,17 +984,22 @@ private:
         } else {
             // skip to the next unit that can begin an attempt
             size_t n = w.Size();
+            size_t tail = npos;  // where a cut run of the leading literals may begin
+            if (req.Length() > 0)
+                SkipToRequired(w, req, pos);
             if (s.lineStartFirst) {
                 while (pos < n && !s.IsBreak(w.u[pos]))
                     ++pos;
-            } else if (s.firstLiteral >= 0) {
-                uint32_t want = uint32_t(s.firstLiteral);
-                if (IsByteUnit<T>() && s.fold == kFoldNone) {
-                    const void* hit = pos < n ? memchr(w.u.data() + pos, int(want), n - pos) : nullptr;
-                    pos = hit ? size_t(static_cast<const T*>(hit) - w.u.data()) : n;
+            } else if (!s.lead.empty()) {
+                // only where the leading literals stand can an attempt succeed;
+                // a run cut by the window's end is looked at again after it grows
+                size_t hit = lead.Forward(w.u.data(), pos, n);
+                if (hit != npos) {
+                    pos = hit;
                 } else {
-                    while (pos < n && Fold(w.u[pos], s.fold) != want)
-                        ++pos;
+                    const size_t m = lead.Length();
+                    tail = std::max(pos, n >= m ? n - m + 1 : size_t(0));
+                    pos = n;
                 }
             }
             if (pos >= n) {
@@ -946,6 +1015,8 @@ private:
                     *result = EndOfData();
                     return true;
                 }
+                if (tail != npos)
+                    pos = tail;
                 bool grew = false;
                 size_t d = w.Extend(pos > 0 ? pos - 1 : 0, -1, &grew);
                 pos -= d;
@@ -1201,6 +1272,54 @@ private:
     }
 };
 
+// The longest run of literals outside alternations that every match holds,
+// other than the leading run (already looked for). Only for patterns whose
+// matches cannot hold a line break: a line without the run holds no match.
+void FindRequired(Setup& s, int32_t first)
+{
+    std::vector<uint32_t> run, best;
+    int32_t runStart = -1;
+    int depth = 0;
+    auto endRun = [&] {
+        if (!(runStart == first && !s.lead.empty()) && run.size() > best.size())
+            best = run;
+        run.clear();
+        runStart = -1;
+    };
+    for (uint32_t e = 0; e < s.elementCount; ++e) {
+        const uint32_t kind = s.ElementKind(int32_t(e));
+        if (kind == RE_END)
+            break;
+        if (kind == RE_GROUP_START)
+            continue;
+        if (kind == RE_LITERAL && depth == 0) {
+            const uint32_t next = s.ElementKind(int32_t(e) + 1);
+            if (next == RE_STAR) {
+                endRun();
+                continue;
+            }
+            if (run.empty())
+                runStart = int32_t(e);
+            run.push_back(Fold(uint32_t(s.elements[e].ch), s.fold));
+            if (next == RE_PLUS)
+                endRun();
+            continue;
+        }
+        endRun();
+        if (kind == RE_ALT_START) {
+            ++depth;
+        } else if (kind == RE_ALT_END) {
+            if (--depth < 0)
+                return;  // not a shape the compiler makes: look for nothing
+        } else if ((kind == RE_ALT_END_FIRST || kind == RE_ALT_SECOND) && depth == 0) {
+            return;
+        }
+    }
+    endRun();
+    if (depth == 0)
+        s.required = best;
+}
+
 bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool expand, wchar_t* out,
                 int32_t outSize)
 {
@@ -1253,6 +1372,24 @@ bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool
                 s.firstLiteral = int32_t(Fold(uint32_t(s.firstLiteral), kFoldAscii));
             if (s.fold == kFoldLatin && s.firstLiteral >= 0)
                 s.firstLiteral = int32_t(Fold(uint32_t(s.firstLiteral), kFoldLatin));
+            if (s.firstLiteral >= 0) {
+                // the run of plain literals from the first: a repeat that may
+                // drop one ends the run before it, one that repeats it after it
+                int32_t e = first;
+                while (s.ElementKind(e) == RE_LITERAL) {
+                    const uint32_t next = s.ElementKind(e + 1);
+                    if (next == RE_STAR)
+                        break;
+                    s.lead.push_back(Fold(uint32_t(s.elements[e].ch), s.fold));
+                    if (next == RE_PLUS)
+                        break;
+                    ++e;
+                    while (s.ElementKind(e) == RE_GROUP_START)
+                        ++e;
+                }
+            }
+            if (!zvRegex::TakesLineBreak(s.elements, s.elementCount))
+                FindRequired(s, first);
             return true;
         }
         if (s.hex) {

@@ -1129,6 +1129,41 @@ bool GroupSpan(const RegexElement* elements, uint32_t elementCount, uint32_t gro
     return true;
 }
 
+bool TakesLineBreak(const RegexElement* elements, uint32_t elementCount)
+{
+    if (!elements)
+        return false;
+    const uint32_t count = std::min<uint32_t>(elementCount, kRegexElementCount);
+    for (uint32_t i = 0; i < count; ++i) {
+        const RegexElement& e = elements[i];
+        switch (e.kind) {
+        case RE_END:
+            return false;
+        case RE_LITERAL:
+            if (IsBreak(uint32_t(e.ch)))
+                return true;
+            break;
+        case RE_CLOSURE:
+            // without a stop character it refuses breaks; a class after it
+            // is looked at on its own
+            if (!(e.elementFlags & RE_FLAG_ANY_CLOSURE) && IsBreak(uint32_t(e.ch)))
+                return true;
+            break;
+        case RE_CLASS:
+            if (ClassAccepts(e, '\r') || ClassAccepts(e, '\n'))
+                return true;
+            break;
+        case RE_GROUP_START: case RE_ANY: case RE_PLUS: case RE_STAR: case RE_ALT_START:
+        case RE_ALT_END_FIRST: case RE_ALT_SECOND: case RE_ALT_END: case RE_DIGIT: case RE_SPACE:
+        case RE_NOT_SPACE: case RE_WORD:
+            break;
+        default:   // line marks, the negated digit and word elements, anything else
+            return true;
+        }
+    }
+    return false;
+}
+
 bool GroupClosureFlag(const FindOptions& options, uint32_t element)
 {
     if (!options.elements || element == 0 || element >= options.elementCount)

@@ -182,6 +182,10 @@ void ResetGroups(RegexMatchState& state, RegexElement* elements,
 int Match(uint32_t ch, int32_t& element, int32_t& position, bool& complete,
           RegexMatchState& state);
 
+// Whether some element of the compiled pattern may take a CR or LF (then a
+// match may run over a line end); false when no match can hold one.
+bool TakesLineBreak(const RegexElement* elements, uint32_t elementCount);
+
 // For an element that is not a closure and not the first: whether the
 // closure just before it (a group start between them skipped) takes any
 // character.

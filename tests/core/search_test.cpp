@@ -160,6 +160,23 @@ std::vector<Case> Cases()
          false, 0, 100, -1, false, 2, -1},
         {"regex star gives back, Latin-1", "took 129 ms\ntook 9 ms\n", 10, L"took [0-9]*9 ms", kRegex | kCase,
          false, 0, 100, -1, false, 2, -1},
+        // literals every match begins with or holds: looked for before the matcher runs
+        {"regex required text only on a later line", "took 1 ms\nx9 ms\n", 4, L"took [0-9]*9 ms", kRegex | kCase,
+         false, 0, 100, -1, false, 0, -1},
+        {"regex required text after a miss on the line", "took 9 mx took 19 ms\n", 4, L"took [0-9]*9 ms",
+         kRegex | kCase, false, 0, -1, -1, false, 10, 10},
+        {"regex required text folded", "x\nTOOK 19 MS\n", 4, L"took [0-9]*9 ms", kRegex, false, 0, 100, -1, false, 1,
+         -1},
+        {"regex required text in UTF-16", Utf16(u"took 1 ms\ntook 19 ms\n", false), 5, L"took [0-9]*9 ms",
+         kRegex | kCase, false, 2, 100, -1, false, 1, -1},
+        {"regex leading literal a star makes optional", "xac", 4, L"ab*c", kRegex, false, 0, -1, -1, false, 1, 2},
+        {"regex leading literal a plus repeats", "abbbc abc", 4, L"ab+c", kRegex, false, 0, 100, -1, false, 2, -1},
+        {"regex literals in alternatives are not required", "xaby xcdy", 4, L"x(ab|cd)y", kRegex, false, 0, 100, -1,
+         false, 2, -1},
+        {"regex top-level bar", "abd acd", 4, L"ab|cd", kRegex, false, 0, 100, -1, false, 2, -1},
+        {"regex class taking a line end", "a\nb", 4, L"a[^z]b", kRegex, false, 0, 100, -1, false, 1, -1},
+        {"regex negated digit taking a line end", "ab1\n9 ms", 4, L"b1\\D9 ms", kRegex, false, 0, 100, -1, false, 1,
+         -1},
         // empty matches end
         {"empty-matching star counts and ends", "abab", 4, L"x*", kRegex, false, 0, 100, -1, false, 4, -1},
         {"line starts counted", "a\nb\n", 4, L"^", kRegex, false, 0, 100, -1, false, 3, -1},
@@ -248,6 +265,12 @@ TEST(SearchBlocks, MatchAcrossBlockEdgesIsFound)
                 FindOptions re = f.Options(L"ne+dle", kRegex);
                 EXPECT_EQ(f.Forward(re, 0), at);
                 EXPECT_EQ(f.Backward(re, int64_t(bytes.size())), at);
+                FindOptions group = f.Options(L"n(ee)dle", kRegex);
+                EXPECT_EQ(f.Forward(group, 0), at);
+                FindOptions later = f.Options(L"n[a-z]*le z", kRegex);
+                EXPECT_EQ(f.Forward(later, 0, int64_t(bytes.size())), 0);  // no space after it
+                FindOptions tail = f.Options(L"[a-z]e+dle", kRegex);
+                EXPECT_EQ(f.Forward(tail, 0, int64_t(bytes.size())), 1);
             }
         }
     }
@@ -267,6 +290,9 @@ TEST(SearchBlocks, ManyMatchesCountedOnceEach)
     FindOptions r = f.Options(L"^line 1234[0-9]", kRegex);
     EXPECT_EQ(f.Forward(r, 0, int64_t(content.size())), 110);  // 12340..12349 and 123400..123499
     EXPECT_EQ(f.Backward(r, int64_t(content.size()), 0), 110);
+    // literals that only some lines hold after the leading ones
+    FindOptions t = f.Options(L"ine [0-9]*99", kRegex);
+    EXPECT_EQ(f.Forward(t, 0, int64_t(content.size())), 11073);  // the numbers holding 99
 }
 
 struct StopAfterFirst : Abortable {
