@@ -19,6 +19,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <unicode/uchar.h>
 
 #include "FindReplace/zvFindOptions.h"
@@ -351,6 +355,7 @@ public:
             m_fwd[m_p[j] & 0xFF] = m - 1 - j;
         for (size_t j = m - 1; j >= 1 && m > 1; --j)
             m_bwd[m_p[j] & 0xFF] = j;
+        SetPair();
         // a folded letter stands for both cases
         if (fold != kFoldNone) {
             for (int c = 0; c < 256; ++c) {
@@ -370,10 +375,19 @@ public:
         const size_t m = m_p.size();
         if (m == 0 || to < from || to - from < m)
             return npos;
-        if constexpr (sizeof(T) == 1) if (m_fold == kFoldNone) {
-            const void* hit = m == 1 ? memchr(t + from, int(m_bytes[0]), to - from)
-                                     : memmem(t + from, to - from, m_bytes.data(), m);
-            return hit ? size_t(static_cast<const T*>(hit) - t) : npos;
+        if constexpr (sizeof(T) == 1) {
+            if (m_fold == kFoldNone && m == 1) {
+                const void* hit = memchr(t + from, int(m_bytes[0]), to - from);
+                return hit ? size_t(static_cast<const T*>(hit) - t) : npos;
+            }
+#if defined(__SSE2__)
+            if (m_fold == kFoldNone || m_fold == kFoldAscii)
+                return PairScan(t, from, to);
+#endif
+            if (m_fold == kFoldNone) {
+                const void* hit = memmem(t + from, to - from, m_bytes.data(), m);
+                return hit ? size_t(static_cast<const T*>(hit) - t) : npos;
+            }
         }
         const uint32_t lastP = m_p[m - 1];
         size_t i = from;
@@ -420,8 +434,73 @@ public:
     }
 
 private:
+    // Two bytes of the pattern that sieve candidates 16 at a time: the first
+    // and the last one unlike it and not zero (UTF-16 and UTF-32 text is
+    // full of zero bytes). A folded ASCII letter is compared with 0x20 set.
+    void SetPair()
+    {
+        const size_t m = m_p.size();
+        m_k = m > 0 ? m - 1 : 0;
+        for (size_t j = m; j-- > 1;) {
+            if (m_p[j] != 0 && m_p[j] != m_p[0]) {
+                m_k = j;
+                break;
+            }
+        }
+        auto orBits = [this](uint32_t c) -> unsigned char {
+            return m_fold != kFoldNone && (c | 0x20) - 'a' < 26u ? 0x20 : 0;
+        };
+        m_c0 = m > 0 ? (unsigned char)(m_p[0] | orBits(m_p[0])) : 0;
+        m_o0 = m > 0 ? orBits(m_p[0]) : 0;
+        m_ck = m > 0 ? (unsigned char)(m_p[m_k] | orBits(m_p[m_k])) : 0;
+        m_ok = m > 0 ? orBits(m_p[m_k]) : 0;
+    }
+
+    bool SameAt(const T* t, size_t i) const
+    {
+        const size_t m = m_p.size();
+        if (m_fold == kFoldNone)
+            return std::memcmp(t + i, m_bytes.data(), m) == 0;
+        for (size_t j = 0; j < m; ++j)
+            if (Fold(t[i + j], m_fold) != m_p[j])
+                return false;
+        return true;
+    }
+
+#if defined(__SSE2__)
+    size_t PairScan(const T* t, size_t from, size_t to) const
+    {
+        const size_t m = m_p.size();
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(t);
+        const __m128i c0 = _mm_set1_epi8(char(m_c0)), o0 = _mm_set1_epi8(char(m_o0));
+        const __m128i ck = _mm_set1_epi8(char(m_ck)), ok = _mm_set1_epi8(char(m_ok));
+        size_t i = from;
+        const size_t last = to - m;  // the last start that fits
+        while (i + m_k + 16 <= to) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), o0);
+            const __m128i z = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + m_k)), ok);
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, c0), _mm_cmpeq_epi8(z, ck))));
+            while (mask) {
+                const size_t j = i + size_t(__builtin_ctz(mask));
+                if (j > last)
+                    return npos;
+                if (SameAt(t, j))
+                    return j;
+                mask &= mask - 1;
+            }
+            i += 16;
+        }
+        for (; i <= last; ++i)
+            if (SameAt(t, i))
+                return i;
+        return npos;
+    }
+#endif
+
     std::vector<uint32_t> m_p;
     std::vector<unsigned char> m_bytes;
+    size_t m_k = 0;
+    unsigned char m_c0 = 0, m_o0 = 0, m_ck = 0, m_ok = 0;
     int m_fold = kFoldNone;
     size_t m_fwd[256];
     size_t m_bwd[256];
@@ -438,6 +517,7 @@ struct Setup {
     bool decoded = false;
     bool utf8Bytes = false;     // narrow UTF-8: matches only at character boundaries
     bool charBytes = false;     // narrow with byte values that are code points (ASCII, Latin-1)
+    int rawUnit = 1;            // narrow over UTF-16/UTF-32 bytes: matches begin on whole units
     int fold = kFoldNone;
     int32_t enc = 4;
     std::vector<uint32_t> pattern;
@@ -854,6 +934,8 @@ private:
     bool Passes(Setup& s, Window<T>& w, size_t& bi, size_t& ei, size_t keepFrom, bool haveOutside,
                 uint32_t outside, bool dropFront)
     {
+        if (s.rawUnit > 1 && w.Offset(bi) % s.rawUnit != 0)
+            return false;
         if (s.words && WordBefore(s, w, bi, haveOutside, outside))
             return false;
         if (s.utf8Bytes && bi < w.Size() && ei > bi && IsUtf8Continuation(w.u[bi]))
@@ -1191,6 +1273,8 @@ private:
     template <typename T>
     bool Passes(Setup& s, Window<T>& w, size_t bi, size_t ei)
     {
+        if (s.rawUnit > 1 && w.Offset(bi) % s.rawUnit != 0)
+            return false;
         if (s.words && WordBefore(s, w, bi, w.haveBefore, w.before))
             return false;
         if (s.utf8Bytes && ei > bi && IsUtf8Continuation(w.u[bi]))
@@ -1320,6 +1404,8 @@ void FindRequired(Setup& s, int32_t first)
         s.required = best;
 }
 
+std::string EncodeWide(const std::wstring& text, int32_t enc);
+
 bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool expand, wchar_t* out,
                 int32_t outSize)
 {
@@ -1335,6 +1421,8 @@ bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool
     const bool matchCase = s.hex || options.HasFlag(FindFlags::MatchCase);
     s.utf8Bytes = !s.decoded && !s.hex && s.enc == 4;
     s.charBytes = !s.decoded && (s.enc == 9 || s.enc == 10);
+    if (!s.decoded && !s.hex && zvFile::IsWideKind(s.enc))
+        s.rawUnit = UnitBytes(s.enc);
     if (s.decoded)
         s.fold = matchCase ? kFoldNone : kFoldLatin;
     else
@@ -1400,7 +1488,8 @@ bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool
             for (wchar_t c : text)
                 s.pattern.push_back(Fold(static_cast<uint32_t>(c), s.fold));
         } else {
-            std::string bytes = options.GetFindBytesIn(s.enc);
+            std::string bytes = s.rawUnit > 1 ? EncodeWide(options.GetFindString(), s.enc)
+                                              : options.GetFindBytesIn(s.enc);
             for (char c : bytes)
                 s.pattern.push_back(Fold(static_cast<unsigned char>(c), s.fold));
         }
@@ -1409,6 +1498,53 @@ bool BuildSetup(zvFile& file, Setup& s, FindOptions& options, bool decoded, bool
         return false;
     }
     return true;
+}
+
+// A text in UTF-16 or UTF-32 bytes (no byte-order mark), one unit or pair
+// per character.
+std::string EncodeWide(const std::wstring& text, int32_t enc)
+{
+    const bool be = enc == 6 || enc == 8;
+    std::string out;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            const int shift = be ? 8 * (bytes - 1 - k) : 8 * k;
+            out.push_back(char((v >> shift) & 0xFF));
+        }
+    };
+    for (wchar_t wc : text) {
+        const uint32_t c = static_cast<uint32_t>(wc);
+        if (enc == 7 || enc == 8) {
+            put(c, 4);
+        } else if (c > 0xFFFF) {
+            put(0xD800 + ((c - 0x10000) >> 10), 2);
+            put(0xDC00 + ((c - 0x10000) & 0x3FF), 2);
+        } else {
+            put(c, 2);
+        }
+    }
+    return out;
+}
+
+// A literal search in a UTF-16 or UTF-32 file may compare the file's bytes
+// with the pattern's: with match case, or folding a pattern of ASCII only
+// (an ASCII unit then matches only an ASCII unit). Matches are taken only
+// at whole units; a pattern without lone surrogates begins and ends its
+// units where the text's characters do, so it never splits a pair.
+bool RawWideLiteral(const zvFile& file, FindOptions& options)
+{
+    if (options.hex || options.HasFlag(FindFlags::RegExp) || options.HasFlag(FindFlags::MatchWord))
+        return false;
+    if (!zvFile::IsWideKind(file.GetEncodingKind()))
+        return false;
+    const std::wstring text = options.GetFindString();
+    const bool matchCase = options.HasFlag(FindFlags::MatchCase);
+    for (wchar_t wc : text) {
+        const uint32_t c = static_cast<uint32_t>(wc);
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF || (!matchCase && c > 0x7F))
+            return false;
+    }
+    return !text.empty();
 }
 
 // Whether a narrow search must compare decoded characters instead: letters
@@ -1446,7 +1582,7 @@ int64_t zvFile::FindForward(int64_t start, int64_t endLimit, int64_t maxCount, w
     const bool wide = options.hex == 0 && IsWideKind(m_encoding);
     // the wide flag is set only afterwards: until then it tells how the
     // caller compiled its pattern
-    if (NeedsDecoding(*this, options)) {
+    if (NeedsDecoding(*this, options) && !(columnStart == -1 && RawWideLiteral(*this, options))) {
         int64_t r = FindForwardWide(start, endLimit, maxCount, outBuffer, outSize, columnStart, columnEnd,
                                     tabStops, firstOnly, scopeStart, expand, options, abortable, receiver);
         options.SetFlag(FindFlags::Unicode, wide);
@@ -1462,7 +1598,7 @@ int64_t zvFile::FindBackward(int64_t start, int64_t lowerLimit, wchar_t* outBuff
                              int64_t maxCount, bool firstOnly, bool expand, FindOptions& options)
 {
     const bool wide = options.hex == 0 && IsWideKind(m_encoding);
-    int64_t r = NeedsDecoding(*this, options)
+    int64_t r = NeedsDecoding(*this, options) && !RawWideLiteral(*this, options)
                     ? FindBackwardWide(start, lowerLimit, outBuffer, outSize, maxCount, firstOnly, expand, options)
                     : FindBackwardNarrow(start, lowerLimit, outBuffer, outSize, maxCount, firstOnly, expand,
                                          options);
