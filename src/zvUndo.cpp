@@ -580,7 +580,12 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
             h.groupOpen = h.groupDepth > 0;
             e.length = int32_t(kHeader);
         } else if (type == UNDO_BATCH) {
-            if (text && length > 0) {
+            if (text == &h.batchBuffer && length > 0) {
+                // The batch being ended: streamed from its store.
+                h.batchBuffer.MoveTo(h.insertedTexts, h.insertedTop, length, 1 + kStackSlack);
+                h.insertedTop += length + 1;
+                e.insertedSize = int32_t(length);
+            } else if (text && length > 0) {
                 PushUndoItem(h.insertedTexts, h.insertedTop, text, length * 4, length + 1);
                 e.insertedSize = int32_t(length);
             }

@@ -139,6 +139,36 @@ private:
     uint64_t m_nextId = 1;
 };
 
+// The bytes of the batch being recorded, as one run of offsets kept in
+// chunks that are mapped as they are reached (and read as zeros until
+// written): the batch never moves while it grows, and at its end it is
+// streamed into the history chunk by chunk, each chunk released once copied.
+class UndoBatchStore {
+public:
+    static constexpr int64_t kChunk = int64_t(1) << 20;
+
+    UndoBatchStore() = default;
+    ~UndoBatchStore() { Clear(); }
+    UndoBatchStore(const UndoBatchStore&) = delete;
+    UndoBatchStore& operator=(const UndoBatchStore&) = delete;
+
+    // Makes [0, end) usable; throws std::bad_alloc when memory runs out.
+    void Reserve(int64_t end);
+    // Reads and writes within the reserved range.
+    void Write(int64_t at, const void* data, int64_t count);
+    void Read(int64_t at, void* data, int64_t count) const;
+    bool Equals(int64_t at, const void* data, int64_t count) const;
+    // Appends the first `words` words to stack[top...] (the stack's words
+    // from top on are dropped first), then `spare` zero words; the store
+    // ends empty. Throws std::bad_alloc with the store and stack unchanged
+    // in their words below top.
+    void MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t words, int64_t spare);
+    void Clear();
+
+private:
+    std::vector<uint8_t*> m_chunks;
+};
+
 // The history record kept inside a document.
 struct UndoHistory {
     bool groupOpen = false;
@@ -153,7 +183,8 @@ struct UndoHistory {
     int64_t savePoint = 0;
     std::vector<uint8_t> undoBuffer = std::vector<uint8_t>(1);
     int64_t batchUsed = 0;
-    std::vector<uint8_t> batchBuffer;
+    UndoBatchStore batchBuffer;
+    std::vector<uint8_t> batchScratch;  // one change's line-change block
     int64_t insertedTop = 0;
     int64_t removedTop = 0;
     std::vector<uint32_t> insertedTexts = std::vector<uint32_t>(20);

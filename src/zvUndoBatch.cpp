@@ -8,6 +8,9 @@
 #include "zvDoc.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <stdio.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <wx/intl.h>
@@ -15,6 +18,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
@@ -24,6 +29,7 @@ namespace {
 
 constexpr int64_t kBatchHeader = int64_t(sizeof(UndoBatchHeader));
 constexpr size_t kBlock = size_t(4) << 20;
+constexpr size_t kPieces = 1024;  // pieces of one gathering write (IOV_MAX)
 
 UndoBatchHeader ReadBatchHeader(const uint8_t* at)
 {
@@ -31,8 +37,6 @@ UndoBatchHeader ReadBatchHeader(const uint8_t* at)
     std::memcpy(&h, at, sizeof h);
     return h;
 }
-
-void WriteBatchHeader(uint8_t* at, const UndoBatchHeader& h) { std::memcpy(at, &h, sizeof h); }
 
 bool WriteAll(int fd, const char* data, size_t count, int64_t offset, int* err)
 {
@@ -64,6 +68,44 @@ bool ReadAll(int fd, char* data, size_t count, int64_t offset, int* err)
         data += n;
         count -= size_t(n);
         offset += n;
+    }
+    return true;
+}
+
+// Closes a descriptor on another thread (or here when none can start).
+void ReleaseInBackground(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
+// Writes the pieces in order at offset, however many calls it takes.
+bool WriteVector(int fd, iovec* pieces, size_t count, int64_t offset, int* err)
+{
+    while (count > 0) {
+        const ssize_t n = ::pwritev(fd, pieces, int(count), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *err = n < 0 ? errno : EIO;
+            return false;
+        }
+        offset += n;
+        size_t left = size_t(n);
+        while (count > 0 && left >= pieces->iov_len) {
+            left -= pieces->iov_len;
+            ++pieces;
+            --count;
+        }
+        if (count > 0) {
+            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
+            pieces->iov_len -= left;
+        }
     }
     return true;
 }
@@ -102,6 +144,95 @@ bool CopyRange(int in, int64_t inOffset, int out, int64_t outOffset, int64_t cou
 
 } // namespace
 
+void UndoBatchStore::Reserve(int64_t end)
+{
+    while (int64_t(m_chunks.size()) * kChunk < end) {
+        m_chunks.reserve(m_chunks.size() + 1);
+        void* chunk = ::mmap(nullptr, size_t(kChunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (chunk == MAP_FAILED)
+            throw std::bad_alloc();
+        m_chunks.push_back(static_cast<uint8_t*>(chunk));
+    }
+}
+
+void UndoBatchStore::Write(int64_t at, const void* data, int64_t count)
+{
+    const uint8_t* from = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        const int64_t inChunk = at % kChunk;
+        const int64_t n = std::min(count, kChunk - inChunk);
+        std::memcpy(m_chunks[size_t(at / kChunk)] + inChunk, from, size_t(n));
+        from += n;
+        at += n;
+        count -= n;
+    }
+}
+
+void UndoBatchStore::Read(int64_t at, void* data, int64_t count) const
+{
+    uint8_t* to = static_cast<uint8_t*>(data);
+    while (count > 0) {
+        const int64_t inChunk = at % kChunk;
+        const int64_t n = std::min(count, kChunk - inChunk);
+        std::memcpy(to, m_chunks[size_t(at / kChunk)] + inChunk, size_t(n));
+        to += n;
+        at += n;
+        count -= n;
+    }
+}
+
+bool UndoBatchStore::Equals(int64_t at, const void* data, int64_t count) const
+{
+    const uint8_t* with = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        const int64_t inChunk = at % kChunk;
+        const int64_t n = std::min(count, kChunk - inChunk);
+        if (std::memcmp(m_chunks[size_t(at / kChunk)] + inChunk, with, size_t(n)) != 0)
+            return false;
+        with += n;
+        at += n;
+        count -= n;
+    }
+    return true;
+}
+
+void UndoBatchStore::MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t words, int64_t spare)
+{
+    const size_t need = size_t(top + words + spare);
+    if (stack.capacity() < need) {
+        // Only the words below top move; the new room is not touched yet.
+        std::vector<uint32_t> grown;
+        grown.reserve(need);
+        grown.assign(stack.begin(), stack.begin() + std::min<int64_t>(top, int64_t(stack.size())));
+        stack.swap(grown);
+    }
+    stack.resize(size_t(top));
+    constexpr int64_t kChunkWords = kChunk / 4;
+    for (size_t i = 0; words > 0; ++i) {
+        const int64_t n = std::min(words, kChunkWords);
+        if (i < m_chunks.size()) {
+            const uint32_t* from = reinterpret_cast<const uint32_t*>(m_chunks[i]);
+            stack.insert(stack.end(), from, from + n);
+            ::munmap(m_chunks[i], size_t(kChunk));
+            m_chunks[i] = nullptr;
+        } else {
+            stack.resize(stack.size() + size_t(n));
+        }
+        words -= n;
+    }
+    stack.resize(need);
+    Clear();
+}
+
+void UndoBatchStore::Clear()
+{
+    for (uint8_t* chunk : m_chunks)
+        if (chunk)
+            ::munmap(chunk, size_t(kChunk));
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+}
+
 bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position,
                               uint8_t keepHighlights, int32_t flags)
 {
@@ -110,8 +241,9 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
         ++m_saveGeneration;
         h.batchUsed = 0;
         h.batchLastChange = -1;
+        h.batchBuffer.Clear();
         try {
-            std::vector<uint8_t>(20001).swap(h.batchBuffer);
+            h.batchBuffer.Reserve(20001);
         } catch (const std::bad_alloc& e) {
             LogStream("zvUndo", __LINE__, true) << e.what() << std::endl;
             ShowError(wxGetTranslation(ZV_UNDO_MEMORY_MESSAGE), false);
@@ -122,22 +254,22 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
     }
     bool ok = true;
     if (h.batchUsed > 0) {
-        std::memcpy(h.batchBuffer.data() + 4 + 4, &caretPosition, sizeof caretPosition);
         const int64_t words = (h.batchUsed + 45) / 4 + 1;
         try {
-            if (int64_t(h.batchBuffer.size()) < words * 4)
-                h.batchBuffer.resize(size_t(words * 4));
+            h.batchBuffer.Reserve(words * 4);
         } catch (const std::bad_alloc& e) {
             UndoMemoryFailure(__LINE__, e.what());
             h.batchUsed = 0;
-            h.batchBuffer.clear();
+            h.batchBuffer.Clear();
             return false;
         }
-        ok = Replace(view, UNDO_BATCH, position, h.batchBuffer.data(), words, nullptr, 0, keepHighlights, -1, -1,
-                     flags, 0);
+        h.batchBuffer.Write(4 + 4, &caretPosition, sizeof caretPosition);
+        // The history takes the words straight from the store (see
+        // RecordUndoEntry), so the batch is never held twice.
+        ok = Replace(view, UNDO_BATCH, position, &h.batchBuffer, words, nullptr, 0, keepHighlights, -1, -1, flags, 0);
         h.batchUsed = 0;
     }
-    h.batchBuffer.clear();
+    h.batchBuffer.Clear();
     h.batchLastChange = -1;
     return ok;
 }
@@ -145,7 +277,7 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
 void zvDocument::DiscardBatch(bool resetHistory)
 {
     m_undo.batchUsed = 0;
-    m_undo.batchBuffer.clear();
+    m_undo.batchBuffer.Clear();
     m_undo.batchLastChange = -1;
     if (resetHistory) {
         Modify(true);
@@ -167,7 +299,8 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
     try {
         // Line-change facts are counted on the texts' own units: UTF-32
         // characters when they are to be converted, else the document's bytes.
-        std::vector<uint8_t> block;
+        std::vector<uint8_t>& block = h.batchScratch;
+        block.clear();
         if (lineChange) {
             UndoTextFacts removed, inserted;
             if (convert) {
@@ -210,71 +343,79 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
         if (removedLength > INT32_MAX || insertedLength > INT32_MAX || blockLength > INT32_MAX)
             throw std::bad_alloc();
 
-        if (h.batchUsed + size + 97 > int64_t(h.batchBuffer.size()))
-            h.batchBuffer.resize(size_t(h.batchUsed + size + 24000));
-        uint8_t* buffer = h.batchBuffer.data();
         const bool newBatch = h.batchUsed == 0;
+        const int64_t at = newBatch ? kBatchHeader : h.batchUsed;
+        // this change, then the end mark behind it
+        h.batchBuffer.Reserve(at + kBatchHeader + size + kBatchHeader);
         if (newBatch) {
             UndoBatchHeader header;
             header.length = int32_t(kBatchHeader);
             header.saveGeneration = m_saveGeneration;
-            WriteBatchHeader(buffer, header);
+            h.batchBuffer.Write(0, &header, kBatchHeader);
             h.batchUsed = kBatchHeader;
             h.batchLastChange = -1;
         }
         if (v)
             v->NotifyTextChanged(position, insertedLength - removedLength, -1);
 
-        const int64_t at = h.batchUsed;
-        const int64_t previousData = newBatch ? -1 : ReadBatchHeader(buffer + at).dataOffset;
+        int64_t previousData = -1;
+        if (!newBatch) {
+            UndoBatchHeader end;
+            h.batchBuffer.Read(at, &end, kBatchHeader);
+            previousData = end.dataOffset;
+        }
         UndoBatchHeader change;
         change.position = position;
         change.removedLength = int32_t(removedLength);
         change.insertedLength = int32_t(insertedLength);
         change.lineChangeLength = int32_t(blockLength);
         change.saveGeneration = m_saveGeneration;
-        uint8_t* data = buffer + at + kBatchHeader;
-        if (blockLength > 0)
-            std::memcpy(data, block.data(), size_t(blockLength));
-        if (removedLength > 0)
-            std::memcpy(data + blockLength, removedBytes, size_t(removedLength));
-        if (insertedLength > 0)
-            std::memcpy(data + blockLength + removedLength, insertedBytes, size_t(insertedLength));
+        const int64_t data = at + kBatchHeader;
 
-        // An identical change keeps only its line-change block and shares the
-        // bytes of the one before.
+        // A change with the same texts as the one before keeps only its own
+        // line-change block and reads its texts from the earlier change's
+        // bytes (behind a block of the same length).
         bool shared = false;
         if (!newBatch && previousData >= 0 && h.batchLastChange >= 0) {
-            const UndoBatchHeader last = ReadBatchHeader(buffer + h.batchLastChange);
+            UndoBatchHeader last;
+            h.batchBuffer.Read(h.batchLastChange, &last, kBatchHeader);
+            const int64_t texts = previousData + blockLength;
             shared = last.removedLength == change.removedLength && last.insertedLength == change.insertedLength &&
                      last.lineChangeLength == change.lineChangeLength && previousData + size <= at &&
-                     std::memcmp(buffer + previousData, data, size_t(size)) == 0;
+                     h.batchBuffer.Equals(texts, removedBytes, removedLength) &&
+                     h.batchBuffer.Equals(texts + removedLength, insertedBytes, insertedLength);
         }
+        if (blockLength > 0)
+            h.batchBuffer.Write(data, block.data(), blockLength);
         int64_t stored;
         if (shared) {
             change.dataOffset = previousData;
             stored = blockLength;
         } else {
-            change.dataOffset = at + kBatchHeader;
+            if (removedLength > 0)
+                h.batchBuffer.Write(data + blockLength, removedBytes, removedLength);
+            if (insertedLength > 0)
+                h.batchBuffer.Write(data + blockLength + removedLength, insertedBytes, insertedLength);
+            change.dataOffset = data;
             stored = size;
         }
         change.length = int32_t(kBatchHeader + stored);
-        WriteBatchHeader(buffer + at, change);
+        h.batchBuffer.Write(at, &change, kBatchHeader);
         h.batchLastChange = at;
-        h.batchUsed += change.length;
+        h.batchUsed = at + change.length;
 
         UndoBatchHeader end;
         end.length = 0;
         end.position = position;
         end.dataOffset = change.dataOffset;
         end.saveGeneration = m_saveGeneration;
-        WriteBatchHeader(buffer + h.batchUsed, end);
+        h.batchBuffer.Write(h.batchUsed, &end, kBatchHeader);
         return true;
     } catch (const std::bad_alloc& e) {
         LogStream("zvUndo", __LINE__, true) << e.what() << std::endl;
         ShowError(wxGetTranslation(ZV_UNDO_MEMORY_MESSAGE), true);
         h.batchUsed = -1;
-        h.batchBuffer.clear();
+        h.batchBuffer.Clear();
         return false;
     }
 }
@@ -288,8 +429,8 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     const UndoBatchHeader batch = ReadBatchHeader(item);
     const int64_t caretPosition = batch.position;
 
-    // The changes, each with the range it replaces in the file as it is now
-    // and the bytes that go in its place.
+    // The changes are read straight from the item; only where each header
+    // lies is kept, so that the indicator can walk them backwards.
     struct Change {
         int64_t at;        // start in the current file
         int64_t fromLength;
@@ -298,9 +439,23 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         const uint8_t* block;
         int64_t blockLength;
         int32_t generation;
+        int64_t position;  // recorded position (before the batch)
     };
-    std::vector<Change> changes;
-    int64_t shift = 0;
+    auto changeAt = [&](int64_t off, int64_t shift) {
+        const UndoBatchHeader c = ReadBatchHeader(item + off);
+        const char* bytes = reinterpret_cast<const char*>(item + c.dataOffset + c.lineChangeLength);
+        Change ch;
+        ch.at = undo ? c.position + shift : c.position;
+        ch.fromLength = undo ? c.insertedLength : c.removedLength;
+        ch.to = undo ? bytes : bytes + c.removedLength;
+        ch.toLength = undo ? c.removedLength : c.insertedLength;
+        ch.block = item + off + kBatchHeader;
+        ch.blockLength = c.lineChangeLength;
+        ch.generation = c.saveGeneration;
+        ch.position = c.position;
+        return ch;
+    };
+    std::vector<int64_t> offsets;  // of each change's header in the item
     auto corrupt = [&]() {
         ShowError(_("The undo information does not match the document."), true);
         *failed = true;
@@ -315,17 +470,7 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
                 c.dataOffset < 0 ||
                 c.dataOffset + int64_t(c.lineChangeLength) + c.removedLength + c.insertedLength > itemBytes)
                 return corrupt();
-            const char* bytes = reinterpret_cast<const char*>(item + c.dataOffset + c.lineChangeLength);
-            Change ch;
-            ch.at = undo ? c.position + shift : c.position;
-            ch.fromLength = undo ? c.insertedLength : c.removedLength;
-            ch.to = undo ? bytes : bytes + c.removedLength;
-            ch.toLength = undo ? c.removedLength : c.insertedLength;
-            ch.block = item + off + kBatchHeader;
-            ch.blockLength = c.lineChangeLength;
-            ch.generation = c.saveGeneration;
-            changes.push_back(ch);
-            shift += int64_t(c.insertedLength) - c.removedLength;
+            offsets.push_back(off);
             off += c.length;
         }
     } catch (const std::bad_alloc& e) {
@@ -333,7 +478,7 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         *failed = true;
         return caretPosition;
     }
-    if (changes.empty())
+    if (offsets.empty())
         return caretPosition;
 
     if (!WritePendingPaneEdits(zvViewPane())) {
@@ -347,16 +492,24 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         ShowError(_("The working file cannot be read."), false);
         return caretPosition;
     }
+    // shift: what the changes before one moved it by in the current file
+    // (undo only: redone changes are recorded where they go).
+    auto shifted = [&](int64_t shift, const Change& c) { return undo ? shift + c.fromLength - c.toLength : 0; };
     int64_t delta = 0;
     int64_t previousEnd = 0;
-    for (const Change& c : changes) {
+    Change lastChange{};
+    int64_t shift = 0;
+    for (const int64_t off : offsets) {
+        const Change c = changeAt(off, shift);
         if (c.at < previousEnd || c.at + c.fromLength > L0)
             return corrupt();
         previousEnd = c.at + c.fromLength;
         delta += c.toLength - c.fromLength;
+        shift = shifted(shift, c);
+        lastChange = c;
     }
-    const int64_t first = changes.front().at;
-    const int64_t regionEnd = delta == 0 ? changes.back().at + changes.back().fromLength : L0;
+    const int64_t first = changeAt(offsets.front(), 0).at;
+    const int64_t regionEnd = delta == 0 ? lastChange.at + lastChange.fromLength : L0;
 
     // Pass 1: the new content of [first, regionEnd) into a spill file.
     wxString folder = zvConfig::GetTempDir(false).empty() ? wxString() : zvConfig::GetTempDir(true);
@@ -372,41 +525,39 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
                            workingPath.find('/', folder.length()) == wxString::npos;
     const int64_t spillBase = swapFiles ? first : 0;
     std::vector<char> buffer;
+    std::vector<iovec> pieces;
     bool ok = spill != 0;
     int64_t written = 0;
-    std::vector<int64_t> outputAt;  // each change's start in the new file
     if (ok) {
         try {
             buffer.resize(kBlock);
-            outputAt.reserve(changes.size());
+            pieces.reserve(kPieces);
         } catch (const std::bad_alloc&) {
             ok = false;
             err = ENOMEM;
         }
     }
-    // Small pieces are gathered in the buffer and written in large blocks;
-    // long unchanged stretches are copied file to file.
-    size_t staged = 0;  // buffered bytes, due at spill offset written - staged
+    // The unchanged stretches between changes are read a block at a time
+    // and written, together with the changes' texts, by gathering writes:
+    // nothing is copied in memory. Long stretches go file to file.
+    int64_t windowStart = 0, windowEnd = 0;  // file range held in the buffer
+    int64_t pending = 0;                     // bytes in pieces, due at spill offset written - pending
     auto flush = [&]() {
-        if (ok && staged > 0)
-            ok = WriteAll(out, buffer.data(), staged, spillBase + written - int64_t(staged), &err);
-        staged = 0;
+        if (ok && !pieces.empty())
+            ok = WriteVector(out, pieces.data(), pieces.size(), spillBase + written - pending, &err);
+        pieces.clear();
+        pending = 0;
+    };
+    auto add = [&](const char* p, int64_t n) {
+        if (pieces.size() == kPieces)
+            flush();
+        pieces.push_back(iovec{const_cast<char*>(p), size_t(n)});
+        pending += n;
+        written += n;
     };
     auto emit = [&](const char* p, int64_t n) {
-        if (!ok || n <= 0)
-            return;
-        if (n >= int64_t(kBlock / 2)) {
-            flush();
-            if (ok)
-                ok = WriteAll(out, p, size_t(n), spillBase + written, &err);
-            written += n;
-            return;
-        }
-        if (staged + size_t(n) > buffer.size())
-            flush();
-        std::memcpy(buffer.data() + staged, p, size_t(n));
-        staged += size_t(n);
-        written += n;
+        if (ok && n > 0)
+            add(p, n);
     };
     auto copyFromFile = [&](int64_t from, int64_t to) {
         if (!ok || from >= to)
@@ -419,23 +570,31 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             return;
         }
         while (ok && from < to) {
-            if (staged == buffer.size())
+            if (from < windowStart || from >= windowEnd) {
+                // the pieces still point into the buffer: write them first
                 flush();
-            const size_t k = size_t(std::min<int64_t>(to - from, int64_t(buffer.size() - staged)));
-            ok = ReadAll(fd, buffer.data() + staged, k, from, &err);
-            staged += k;
-            written += int64_t(k);
-            from += int64_t(k);
+                windowStart = from;
+                windowEnd = std::min<int64_t>(from + int64_t(buffer.size()), regionEnd);
+                if (ok)
+                    ok = ReadAll(fd, buffer.data(), size_t(windowEnd - windowStart), windowStart, &err);
+                if (!ok)
+                    break;
+            }
+            const int64_t k = std::min(to, windowEnd) - from;
+            add(buffer.data() + (from - windowStart), k);
+            from += k;
         }
     };
     int64_t in = first;
-    for (const Change& c : changes) {
+    shift = 0;
+    for (const int64_t off : offsets) {
         if (!ok)
             break;
+        const Change c = changeAt(off, shift);
         copyFromFile(in, c.at);
-        outputAt.push_back(first + written);
         emit(c.to, c.toLength);
         in = c.at + c.fromLength;
+        shift = shifted(shift, c);
     }
     copyFromFile(in, regionEnd);
     flush();
@@ -461,7 +620,14 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     const int64_t L1 = L0 + delta;
     if (swapFiles) {
         const std::string spillPath = m_undo.spillFiles.PathOf(spill);
-        if (::rename(spillPath.c_str(), (const char*)workingPath.utf8_str()) != 0) {
+        const wxScopedCharBuffer target = workingPath.utf8_str();
+        // Exchanging the two names spares the file system the flush it makes
+        // when a rename replaces a file; the spill's name then leads to the
+        // old copy and goes with the spill entry.
+        int r = ::renameat2(AT_FDCWD, spillPath.c_str(), AT_FDCWD, target.data(), RENAME_EXCHANGE);
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOENT))
+            r = ::rename(spillPath.c_str(), target.data());
+        if (r != 0) {
             err = errno;
             m_undo.spillFiles.Remove(spill);
             ShowError(wxString::Format(_("The change could not be applied; the document was left as it was: %s"),
@@ -470,7 +636,10 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             *failed = true;
             return caretPosition;
         }
-        m_undo.spillFiles.Remove(spill);  // the name is gone; only the entry goes
+        m_undo.spillFiles.Remove(spill);
+        // The old copy's blocks are freed when its last descriptor closes,
+        // which takes long on a large file: that is left to a thread.
+        ReleaseInBackground(::dup(fd));
         m_file.Close();
         if (!m_file.Open(workingPath.wc_str(), wxFile::read_write)) {
             ShowError(wxString::Format(_("The working file \"%s\" could not be opened again."), workingPath), true);
@@ -523,18 +692,26 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     }
 
     // The line change indicator and the panes follow the file.
-    for (size_t i = 0; i < changes.size(); ++i) {
-        const size_t k = undo ? changes.size() - 1 - i : i;
-        const Change& c = changes[k];
-        if (view)
-            view->NotifyTextChanged(outputAt[k], c.toLength - c.fromLength, -1);
-        if (c.blockLength > 0) {
-            LCIChangeItem lineItem;
-            if (lineItem.Deserialize(c.block, size_t(c.blockLength))) {
-                if (undo)
-                    LCIDocument::Undo(lineItem, c.generation);
-                else
-                    LCIDocument::Redo(lineItem, c.generation);
+    {
+        // Where each change starts in the new file: undoing puts it back
+        // at its recorded position; redoing moves it by the changes before.
+        int64_t moved = 0;
+        for (size_t i = 0; i < offsets.size(); ++i) {
+            const size_t k = undo ? offsets.size() - 1 - i : i;
+            const Change c = changeAt(offsets[k], 0);
+            const int64_t outAt = undo ? c.position : c.at + moved;
+            if (!undo)
+                moved += c.toLength - c.fromLength;
+            if (view)
+                view->NotifyTextChanged(outAt, c.toLength - c.fromLength, -1);
+            if (c.blockLength > 0) {
+                LCIChangeItem lineItem;
+                if (lineItem.Deserialize(c.block, size_t(c.blockLength))) {
+                    if (undo)
+                        LCIDocument::Undo(lineItem, c.generation);
+                    else
+                        LCIDocument::Redo(lineItem, c.generation);
+                }
             }
         }
     }
@@ -545,14 +722,15 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     if (undo) {
         result = position != -1 ? position : first;
     } else if (position == -1) {
-        result = outputAt.back() + changes.back().toLength;
+        result = lastChange.at + (delta - (lastChange.toLength - lastChange.fromLength)) + lastChange.toLength;
     } else if (position <= first) {
         result = position;
     } else {
         // The pre-batch offset moved by the changes before it.
         int64_t moved = 0;
         result = -1;
-        for (const Change& c : changes) {
+        for (const int64_t off : offsets) {
+            const Change c = changeAt(off, 0);
             if (position < c.at + c.fromLength) {
                 result = position <= c.at ? position + moved : c.at + moved;
                 break;

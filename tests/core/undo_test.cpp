@@ -601,7 +601,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchCase{"PureInsertions", 3000, Every(50, 30, 0), "", "\xE4\xB8\x8A"},
                       BatchCase{"PureDeletions", 3000, Every(50, 30, 10), "abc", ""},
                       BatchCase{"AcrossTheChunkEdge", (size_t(5) << 20) / 2, {1023998, 1023999 + 2, 2047999, 2600000},
-                                "x", "LONGER"}),
+                                "x", "LONGER"},
+                      // more pieces than one gathering write takes
+                      BatchCase{"ManySmallGaps", 400000, Every(97, 3000, 5), "ab", "XYZ"},
+                      // unchanged stretches that run over the end of a read block
+                      BatchCase{"GapsAcrossTheReadBlocks", size_t(9) << 20, Every(300001, 31, 7), "abc", "Q"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 // A working copy in the private folder is replaced by the rewritten file;
