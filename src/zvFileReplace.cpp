@@ -417,6 +417,32 @@ void ReplaceRun::CountLinesTo(size_t upTo)
 {
     if (!recording)
         return;
+    if (!decoded && linesDone < upTo) {
+        // Bytes: counted a block at a time in a loop the compiler turns into
+        // vector code; a line end is a LF or a CR not followed by a LF.
+        const uint8_t* s = reinterpret_cast<const uint8_t*>(raw.data());
+        size_t i = linesDone;
+        if (pendingCR) {
+            pendingCR = false;
+            if (s[i] != '\n')
+                ++o.lineCount;
+        }
+        const size_t last = upTo - 1;  // its CR waits for the unit after it
+        while (i < last) {
+            const size_t n = std::min<size_t>(last - i, 240);
+            uint8_t count = 0;
+            for (size_t k = i; k < i + n; ++k)
+                count += uint8_t((s[k] == '\n') | ((s[k] == '\r') & (s[k + 1] != '\n')));
+            o.lineCount += count;
+            i += n;
+        }
+        if (s[last] == '\n')
+            ++o.lineCount;
+        else if (s[last] == '\r')
+            pendingCR = true;
+        linesDone = upTo;
+        return;
+    }
     for (size_t i = linesDone; i < upTo; ++i) {
         const uint32_t u = Unit(i);
         if (pendingCR) {

@@ -286,6 +286,38 @@ TEST(Replace, OneBatchWithEveryChange)
     EXPECT_EQ(log.changes[1].atLineStart, 0);
 }
 
+// The line each change is recorded on counts LF, CR LF and a lone CR as one
+// line end each, also where a CR LF pair or the CR before a match falls on
+// a block edge.
+TEST(Replace, RecordedLinesCountEveryKindOfLineEnd)
+{
+    std::string text;
+    const char* const ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\n\r"};
+    for (int i = 0; text.size() < (size_t(3) << 20); ++i) {
+        text += std::string(size_t(i * 37 % 90), '.');
+        text += ends[i % 5];
+        if (i % 997 == 0)
+            text += "ab";
+        if (i % 1999 == 0)
+            text += "\rab";
+    }
+    std::vector<int64_t> expected;  // line ends before each match
+    int64_t lines = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "ab") == 0)
+            expected.push_back(lines);
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    Work w(text);
+    FindOptions o = Options(L"ab", L"Q");
+    BatchLog log;
+    EXPECT_EQ(ReplaceAll(w.file, o, &log), int64_t(expected.size()));
+    ASSERT_EQ(log.changes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(log.changes[i].line, expected[i]) << "change " << i;
+}
+
 TEST(Replace, WideRecordsCharacters)
 {
     Work w(Utf16(L"\uFEFFab"), 5);
