@@ -80,7 +80,14 @@ size_t DecodeUnits(int32_t enc, const char* p, size_t n, bool last, std::vector<
 {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(p);
     if (enc == 5 || enc == 6) {
+        // sized once and written in place: a call per unit would cost more than the decoding
         const bool be = enc == 6;
+        const size_t o0 = out.size(), f0 = offs.size();
+        out.resize(o0 + n / 2);
+        offs.resize(f0 + n / 2);
+        uint32_t* o = out.data() + o0;
+        int64_t* f = offs.data() + f0;
+        size_t k = 0;
         size_t i = 0;
         while (i + 2 <= n) {
             uint32_t u = be ? (b[i] << 8 | b[i + 1]) : (b[i + 1] << 8 | b[i]);
@@ -91,26 +98,31 @@ size_t DecodeUnits(int32_t enc, const char* p, size_t n, bool last, std::vector<
                 } else {
                     uint32_t lo = be ? (b[i + 2] << 8 | b[i + 3]) : (b[i + 3] << 8 | b[i + 2]);
                     if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                        out.push_back(0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                        offs.push_back(base + int64_t(i));
+                        o[k] = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
+                        f[k++] = base + int64_t(i);
                         i += 4;
                         continue;
                     }
                 }
             }
-            out.push_back(u);
-            offs.push_back(base + int64_t(i));
+            o[k] = u;
+            f[k++] = base + int64_t(i);
             i += 2;
         }
+        out.resize(o0 + k);
+        offs.resize(f0 + k);
         return last ? n : i;
     }
     if (enc == 7 || enc == 8) {
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
+        const size_t o0 = out.size(), f0 = offs.size();
+        out.resize(o0 + n / 4);
+        offs.resize(f0 + n / 4);
+        size_t i = 0, k = 0;
+        for (; i + 4 <= n; i += 4, ++k) {
             uint32_t u = enc == 8 ? (uint32_t(b[i]) << 24 | b[i + 1] << 16 | b[i + 2] << 8 | b[i + 3])
                                   : (uint32_t(b[i + 3]) << 24 | b[i + 2] << 16 | b[i + 1] << 8 | b[i]);
-            out.push_back(u);
-            offs.push_back(base + int64_t(i));
+            out[o0 + k] = u;
+            offs[f0 + k] = base + int64_t(i);
         }
         return last ? n : i;
     }
