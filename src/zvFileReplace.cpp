@@ -18,6 +18,7 @@
 #include "zvFile.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -988,6 +989,10 @@ static int64_t RunReplace(zvFile& file, bool decoded, bool wideRecord, zvView* v
         start = 0;
     if (start >= end)
         return maxCount >= 0 ? -1 : 0;
+    // A large run freed window and spill buffers of megabytes that the
+    // allocator would otherwise keep: they go back to the system at the end.
+    bool large = false;
+    const int64_t result = [&]() -> int64_t {
     ReplaceRun run(file, options, decoded);
     run.view = view;
     run.start = start;
@@ -1006,13 +1011,19 @@ static int64_t RunReplace(zvFile& file, bool decoded, bool wideRecord, zvView* v
     run.scopeStart = scopeStart;
     run.countBefore = countBefore;
     try {
-        return run.Run(batchFlags, wideRecord);
+        const int64_t n = run.Run(batchFlags, wideRecord);
+        large = std::min(end, file.GetLength()) - start >= (int64_t(64) << 20);
+        return n;
     } catch (const std::exception& e) {
         ZV_LOG_ALWAYS << e.what() << std::endl;
         if (recorder != nullptr && convertMode == 0)
             recorder->DiscardBatch(false);
         return -1;
     }
+    }();
+    if (large)
+        ::malloc_trim(0);
+    return result;
 }
 
 int64_t zvFile::ReplaceWide(zvView* view, int64_t start, int64_t end, int64_t maxCount, int32_t convertMode,
