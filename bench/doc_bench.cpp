@@ -73,7 +73,7 @@ double TimeCommand(const std::vector<std::string>& argv, std::string* out = null
     const auto t0 = Clock::now();
     qrl_util::ProcessResult r = qrl_util::RunProcess(argv);
     const double s = Seconds(t0);
-    if (!r.started || r.exitCode != 0 && !(argv[0] == "grep" && r.exitCode == 1))
+    if (!r.started || (r.exitCode != 0 && !(argv[0] == "grep" && r.exitCode == 1)))
         std::fprintf(stderr, "reference command failed: %s (%s)\n", argv[0].c_str(), r.error.c_str());
     if (out)
         *out = r.out;
@@ -86,10 +86,23 @@ bool SameFiles(const std::string& a, const std::string& b)
     return r.started && r.exitCode == 0;
 }
 
-void Report(const char* op, double seconds, long peakKiB, const char* ref, double refSeconds, bool ok)
+// What one step cost, taken the moment it ends (before any checking).
+struct Sample {
+    double seconds;
+    double cpu;
+    long peakKiB;
+};
+
+Sample Stop(Clock::time_point t0)
 {
-    std::printf("%-28s %9.3f s %9.3f s %9ld KiB  %5.2fx %-10s %s\n", op, seconds, CpuSeconds() - g_cpuMark,
-                peakKiB, refSeconds > 0 ? seconds / refSeconds : 0.0, ref, ok ? "ok" : "MISMATCH");
+    const double seconds = Seconds(t0);
+    return {seconds, CpuSeconds() - g_cpuMark, PeakKiB()};
+}
+
+void Report(const char* op, const Sample& m, const char* ref, double refSeconds, bool ok)
+{
+    std::printf("%-28s %9.3f s %9.3f s %9ld KiB  %5.2fx %-10s %s\n", op, m.seconds, m.cpu, m.peakKiB,
+                refSeconds > 0 ? m.seconds / refSeconds : 0.0, ref, ok ? "ok" : "MISMATCH");
     std::fflush(stdout);
 }
 
@@ -147,8 +160,10 @@ Layout Generate(const Settings& s, const std::string& path)
             lay.needleOffset = written + len + 1;
             len += std::snprintf(line + len, sizeof line - size_t(len), " %s", kNeedle);
         }
-        while (len < s.lineBytes - 1 && len < int(sizeof line) - 2)
-            line[len++] = (n + len) % 7 ? '.' : ' ';
+        while (len < s.lineBytes - 1 && len < int(sizeof line) - 2) {
+            line[len] = (n + len) % 7 ? '.' : ' ';
+            ++len;
+        }
         if (!s.noEol) {
             line[len++] = '\n';
             ++lay.lines;
@@ -249,7 +264,7 @@ int main(int argc, char** argv)
     ResetPeak();
     auto t0 = Clock::now();
     bool ok = doc->OnOpenDocument(wxString::FromUTF8(docPath));
-    const double openTime = Seconds(t0);
+    const Sample openCost = Stop(t0);
     const bool openSame = SameFiles(doc->GetTempFilePath().ToStdString(), genDoc);
     // ASCII-only text may be detected as a single-byte page; same bytes either way
     const int32_t enc = doc->GetEncoding();
@@ -257,7 +272,7 @@ int main(int argc, char** argv)
     if (!openSame || !encOk)
         std::fprintf(stderr, "open: encoding %d, working file %s\n", doc->GetEncoding(),
                      (const char*)doc->GetTempFilePath().utf8_str());
-    Report("open (working copy)", openTime, PeakKiB(), "cp", cpTime,
+    Report("open (working copy)", openCost, "cp", cpTime,
            ok && encOk && openSame);
     if (!ok)
         return 1;
@@ -268,7 +283,8 @@ int main(int argc, char** argv)
     std::vector<wchar_t> text;
     int64_t segStart = doc->GetBOMSize(), segEnd = 0;
     ok = doc->ReadSegment(text, zvDocument::kSegmentChars * unit, &segStart, &segEnd);
-    Report("read first segment", Seconds(t0), PeakKiB(), "-", 0, ok && !text.empty() && text[0] == L'2');
+    const Sample cost1 = Stop(t0);
+    Report("read first segment", cost1, "-", 0, ok && !text.empty() && text[0] == L'2');
 
     // line count through the line index
     const double wcTime = TimeCommand({"wc", "-l", gen}, &out);
@@ -278,14 +294,16 @@ int main(int argc, char** argv)
     ok = doc->BuildLineIndex(doc->GetBOMSize());
     const LineIndex* index = doc->GetLineIndex();
     const int64_t lines = index ? index->lineCount : 0;
-    Report("count lines (line index)", Seconds(t0), PeakKiB(), "wc -l", wcTime,
+    const Sample cost2 = Stop(t0);
+    Report("count lines (line index)", cost2, "wc -l", wcTime,
            s.noEol ? !index || lines <= 1 : (ok && (lines == wcLines || lines == wcLines + 1)));
 
     // go to the last line
     ResetPeak();
     t0 = Clock::now();
     const int64_t lastStart = s.noEol ? bom : doc->GetOffsetOfLine(lay.lines - 1);
-    Report("go to last line", Seconds(t0), PeakKiB(), "-", 0, s.noEol || lastStart == bom + lay.lastLineStart * unit);
+    const Sample cost3 = Stop(t0);
+    Report("go to last line", cost3, "-", 0, s.noEol || lastStart == bom + lay.lastLineStart * unit);
 
     // a literal near the end
     const double grepTime = TimeCommand({"grep", "-c", kNeedle, gen}, &out);
@@ -297,7 +315,8 @@ int main(int argc, char** argv)
     t0 = Clock::now();
     const int64_t found = doc->GetFile().FindForward(bom, -1, -1, nullptr, 0, -1, -1, {}, true, -1, false, literal,
                                                      nullptr, nullptr);
-    Report("find literal near end", Seconds(t0), PeakKiB(), "grep -c", grepTime,
+    const Sample cost4 = Stop(t0);
+    Report("find literal near end", cost4, "grep -c", grepTime,
            found == bom + lay.needleOffset * unit && std::atoll(out.c_str()) == 1);
 
     // a regular expression, counted over the whole file
@@ -317,7 +336,8 @@ int main(int argc, char** argv)
     const int64_t count = doc->GetFile().FindForward(bom, doc->GetFileLength(), -1, nullptr, 0, -1, -1, {}, false,
                                                      -1, false, regex,
                                                      nullptr, nullptr);
-    Report("count regex matches", Seconds(t0), PeakKiB(), "grep -cE", grepETime,
+    const Sample cost5 = Stop(t0);
+    Report("count regex matches", cost5, "grep -cE", grepETime,
            count == std::atoll(out.c_str()));
 
     // replace all of a word on 1 % of the lines, recorded for undo
@@ -338,9 +358,8 @@ int main(int argc, char** argv)
     int64_t endPos = -1;
     const int64_t replaced = doc->ReplaceAllInFile(nullptr, bom, INT64_MAX, -1, 0, false, &endPos, 1, rep, false,
                                                    nullptr, nullptr, 1, -1);
-    const double repTime = Seconds(t0);
-    const long repPeak = PeakKiB();
-    Report("replace all (1% of lines)", repTime, repPeak, "sed", sedTime,
+    const Sample repCost = Stop(t0);
+    Report("replace all (1% of lines)", repCost, "sed", sedTime,
            replaced == lay.warnLines && SameFiles(doc->GetTempFilePath().ToStdString(), sedCopy));
     ::unlink(sedCopy.c_str());
 
@@ -354,7 +373,8 @@ int main(int argc, char** argv)
     ResetPeak();
     t0 = Clock::now();
     const int64_t undone = doc->Undo(nullptr);
-    Report("undo the replace all", Seconds(t0), PeakKiB(), "cp", cpRef,
+    const Sample cost6 = Stop(t0);
+    Report("undo the replace all", cost6, "cp", cpRef,
            undone >= 0 && SameFiles(doc->GetTempFilePath().ToStdString(), genDoc));
 
     // one character at offset 0, then save over the file
@@ -367,8 +387,7 @@ int main(int argc, char** argv)
     ok = ok && doc->WriteText(x, 1, bom, &insEnd);
     doc->Modify(true);
     ok = ok && doc->SaveToPath(wxString::FromUTF8(docPath), nullptr);
-    const double insTime = Seconds(t0);
-    const long insPeak = PeakKiB();
+    const Sample insCost = Stop(t0);
     bool same = false;
     if (ok) {
         // the expected bytes: the mark (if any), "X", then the generated text
@@ -378,7 +397,7 @@ int main(int argc, char** argv)
         same = SameFiles(docPath, expect);
         ::unlink(expect.c_str());
     }
-    Report("insert at 0 and save", insTime, insPeak, "cp", cpRef, ok && same);
+    Report("insert at 0 and save", insCost, "cp", cpRef, ok && same);
 
     // save as UTF-16 (or, for the wide flavour, as UTF-8)
     const std::string asPath = work + "/saved-as.txt";
@@ -392,7 +411,8 @@ int main(int argc, char** argv)
     ResetPeak();
     t0 = Clock::now();
     ok = doc->SaveToPath(wxString::FromUTF8(asPath), &format);
-    Report(s.utf16 ? "save as UTF-8" : "save as UTF-16", Seconds(t0), PeakKiB(), "iconv", iconvTime,
+    const Sample cost7 = Stop(t0);
+    Report(s.utf16 ? "save as UTF-8" : "save as UTF-16", cost7, "iconv", iconvTime,
            ok && SameFiles(asPath, refPath));
 
     doc->OnCloseDocument();

@@ -58,8 +58,9 @@ TEST_F(DetectTest, EncodingTable)
     for (const auto& c : cases) {
         TextDoc doc;
         EXPECT_EQ(doc.DetectEncoding(Block(c.bytes)), c.kind) << c.name;
-        if (c.bom >= 0)
+        if (c.bom >= 0) {
             EXPECT_EQ(doc.GetBOMSize(), c.bom) << c.name;
+        }
     }
 }
 

@@ -98,8 +98,9 @@ TEST_P(TagByStart, NearestFlaggedColumnOnTheLineOrTheNearestEarlierLine)
     int64_t line = c.line;
     zvTagRecord record;
     EXPECT_EQ(c.found, doc.FindTagByStart(line, c.column, &record));
-    if (c.found)
+    if (c.found) {
         EXPECT_EQ(c.value, record.value);
+    }
     EXPECT_EQ(c.lineAfter, line);
 }
 
@@ -126,8 +127,9 @@ TEST_P(TagByEnd, OnlyTheExactEndLine)
     int64_t line = c.line;
     zvTagRecord record;
     EXPECT_EQ(c.found, doc.FindTagByEnd(line, c.column, &record));
-    if (c.found)
+    if (c.found) {
         EXPECT_EQ(c.value, record.value);
+    }
     EXPECT_EQ(c.lineAfter, line);
 }
 

@@ -67,8 +67,9 @@ TEST_F(LinesTest, CountsWholeUnitsInEveryEncoding)
         for (size_t line = 0; line < starts.size(); ++line) {
             EXPECT_EQ(doc.GetOffsetOfLine(static_cast<int64_t>(line)), starts[line]) << c.encoding << " " << line;
             EXPECT_EQ(doc.GetLineOfOffset(starts[line]), static_cast<int64_t>(line)) << c.encoding;
-            if (line > 0)
+            if (line > 0) {
                 EXPECT_EQ(doc.AdvanceLines(doc.GetBOMSize(), static_cast<int64_t>(line)), starts[line]);
+            }
         }
         EXPECT_EQ(doc.AdvanceLines(starts[4], 1), -1);
     }
@@ -183,8 +184,9 @@ TEST_F(SampledIndexTest, BothWaysBeyondTheCapacity)
             const int64_t next =
                 line + 1 < static_cast<int64_t>(starts_.size()) ? starts_[static_cast<size_t>(line + 1)]
                                                                   : static_cast<int64_t>(bytes_.size());
-            if (next - start > 2)
+            if (next - start > 2) {
                 EXPECT_EQ(doc_.GetLineOfOffset(next - 1), line) << encoding << " line " << line;
+            }
             // an estimate lies between its samples and on a unit boundary
             const int64_t guess = doc_.GetOffsetOfLine(line, true);
             const size_t k = static_cast<size_t>(line / 1000);

@@ -226,8 +226,9 @@ TEST_P(SearchCases, GivesTheExpectedOffsetOrCount)
     int64_t r = c.backward ? f.Backward(o, c.start, c.limit, c.maxCount, c.firstOnly)
                            : f.Forward(o, c.start, c.limit, c.maxCount, c.firstOnly);
     EXPECT_EQ(r, c.expected) << c.name;
-    if (c.matchLength >= 0)
+    if (c.matchLength >= 0) {
         EXPECT_EQ(int64_t(o.matchLength), c.matchLength) << c.name;
+    }
     EXPECT_EQ(o.HasFlag(FindFlags::Unicode), zvFile::IsWideKind(c.encoding)) << c.name;
 }
 
