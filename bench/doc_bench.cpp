@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -367,7 +368,8 @@ int main(int argc, char** argv)
     auto cpNow = [&] {
         const double t = TimeCommand({"cp", "--reflink=never", genDoc, work + "/cp-ref.txt"});
         ::unlink((work + "/cp-ref.txt").c_str());
-        return t;
+        // the reference at its best: the faster of this copy and the first
+        return std::min(t, cpTime);
     };
     double cpRef = cpNow();
     ResetPeak();

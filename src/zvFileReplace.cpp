@@ -39,9 +39,9 @@
 
 namespace {
 
-constexpr size_t kNarrowBlock = size_t(4) << 20;
+constexpr size_t kNarrowBlock = size_t(1) << 20;
 constexpr size_t kDecodedBlock = size_t(1) << 20;
-constexpr size_t kSpillBuffer = size_t(4) << 20;
+constexpr size_t kSpillBuffer = size_t(1) << 20;
 constexpr int64_t kMaxAttempt = 30000;
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
 

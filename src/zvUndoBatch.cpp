@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int64_t kBatchHeader = int64_t(sizeof(UndoBatchHeader));
-constexpr size_t kBlock = size_t(4) << 20;
+constexpr size_t kBlock = size_t(2) << 20;
 constexpr size_t kPieces = 1024;  // pieces of one gathering write (IOV_MAX)
 
 UndoBatchHeader ReadBatchHeader(const uint8_t* at)
