@@ -7,6 +7,8 @@
 // failure before that point leaves the working file exactly as it was.
 #include "zvDoc.h"
 
+#include "common/SafeFile.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <stdio.h>
@@ -18,8 +20,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
@@ -70,18 +70,6 @@ bool ReadAll(int fd, char* data, size_t count, int64_t offset, int* err)
         offset += n;
     }
     return true;
-}
-
-// Closes a descriptor on another thread (or here when none can start).
-void ReleaseInBackground(int fd)
-{
-    if (fd < 0)
-        return;
-    try {
-        std::thread([fd] { ::close(fd); }).detach();
-    } catch (const std::system_error&) {
-        ::close(fd);
-    }
 }
 
 // Writes the pieces in order at offset, however many calls it takes.
@@ -639,7 +627,7 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         m_undo.spillFiles.Remove(spill);
         // The old copy's blocks are freed when its last descriptor closes,
         // which takes long on a large file: that is left to a thread.
-        ReleaseInBackground(::dup(fd));
+        qrl_util::CloseInBackground(::dup(fd));
         m_file.Close();
         if (!m_file.Open(workingPath.wc_str(), wxFile::read_write)) {
             ShowError(wxString::Format(_("The working file \"%s\" could not be opened again."), workingPath), true);
