@@ -223,8 +223,12 @@ bool zvDocument::PrepareWorkingFile(const wxString& path, bool forNewDocument)
             m_tempWorkingCopy = true;
         } else {
             const wxULongLong fileSize = wxFileName(path).GetSize();
-            if (fileSize == wxInvalidSize)
+            if (fileSize == wxInvalidSize) {
+                // The document manager tells the user; the reason is kept for it.
+                m_lastFileError = wxString::Format(_("Cannot open \"%s\": %s"), path,
+                                                   wxString::FromUTF8(std::strerror(errno ? errno : ENOENT)));
                 return false;
+            }
             size = int64_t(fileSize.GetValue());
             ShowTemporaryFileHint(size);
             const int64_t threshold = LargeFileThreshold();

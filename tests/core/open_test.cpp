@@ -165,3 +165,65 @@ TEST_F(OpenTest, ReadOnlyFilesAsUnprivilegedUser)
 }
 
 } // namespace
+
+namespace {
+
+// Paths that are no text file: a clear answer, no crash, nothing written.
+TEST_F(OpenTest, OddPathsAreRefusedOrOpenedAsNew)
+{
+    const std::string folder = dir.file("a-folder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    {
+        TestDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(W(folder)));
+        EXPECT_FALSE(asker.messages.empty());
+        doc.OnCloseDocument();
+    }
+    asker.messages.clear();
+    const std::string missing = dir.file("not-there.txt");
+    {
+        TestDoc doc;
+        // refused with its reason; the document manager tells the user
+        EXPECT_FALSE(doc.OnOpenDocument(W(missing)));
+        EXPECT_NE(U(doc.GetLastFileError()).find("not-there.txt"), std::string::npos) << U(doc.GetLastFileError());
+        doc.OnCloseDocument();
+    }
+    EXPECT_FALSE(zvtest::Exists(missing));
+}
+
+TEST_F(OpenTest, BinaryFilesOpenByteForByte)
+{
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes.push_back(char(i * 7 % 256));
+    const std::string path = dir.file("blob.bin");
+    zvtest::WriteFile(path, bytes);
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(W(path)));
+    EXPECT_TRUE(doc.IsBinary());
+    EXPECT_EQ(doc.GetEncoding(), 10);
+    EXPECT_EQ(zvtest::ReadFile(U(doc.GetTempFilePath())), bytes);
+    doc.OnCloseDocument();
+}
+
+// An edit elsewhere leaves undecodable bytes exactly as they were.
+TEST_F(OpenTest, UndecodableBytesSurviveAnEditElsewhere)
+{
+    const std::string original = std::string("caf\xC3\xA9 \xFF\xFE broken \xC3 end\n", 21) + std::string(3000, 'x') +
+                                 "\n\x80\x81 tail \xE2\x82\n";
+    const std::string path = dir.file("broken.txt");
+    zvtest::WriteFile(path, original);
+    TestDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(W(path)));
+    const int64_t bom = doc.GetBOMSize();
+    const std::vector<wchar_t> x{L'X'};
+    ASSERT_TRUE(doc.Replace(nullptr, 4, bom, x.data(), 1, nullptr, 0, 0, -1, -1, 0, 0));
+    int64_t end = bom;
+    ASSERT_TRUE(doc.WriteText(x, 1, bom, &end));
+    doc.Modify(true);
+    ASSERT_TRUE(doc.SaveToPath(W(path), nullptr)) << U(doc.GetLastFileError());
+    EXPECT_EQ(zvtest::ReadFile(path), "X" + original);
+    doc.OnCloseDocument();
+}
+
+} // namespace
