@@ -421,7 +421,7 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
         e.hexCharColumn = e.hexMode && v->IsActivePaneHexTextSide();
         e.columnMode = v && v->IsColumnMode();
         e.columnModeState = v ? v->GetColumnModeState() : 0;
-        e.flags = flags & ~UNDO_FLAG_REMOVED_SPILLED;
+        e.flags = flags & ~(UNDO_FLAG_REMOVED_SPILLED | UNDO_FLAG_BATCH_SPILLED);
         e.caret = caret;
         const int64_t selectionLength = v ? e.selectionEnd - v->GetSelectionStart(caret) : 0;
 
@@ -580,7 +580,21 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
             h.groupOpen = h.groupDepth > 0;
             e.length = int32_t(kHeader);
         } else if (type == UNDO_BATCH) {
-            if (text == &h.batchBuffer && length > 0) {
+            if (text == &h.batchBuffer && length > 0 && h.batchBuffer.Spilled()) {
+                // A batch past the memory threshold stays in its spill file.
+                UndoBatchSpillRef ref;
+                ref.bytes = uint64_t(length) * 4;
+                ref.id = h.batchBuffer.FinishSpill(length);
+                try {
+                    PushUndoItem(h.insertedTexts, h.insertedTop, &ref, sizeof ref,
+                                 int64_t(sizeof ref / 4) + 1);
+                } catch (...) {
+                    h.spillFiles.Remove(ref.id);
+                    throw;
+                }
+                e.insertedSize = int32_t(sizeof ref / 4);
+                e.flags |= UNDO_FLAG_BATCH_SPILLED;
+            } else if (text == &h.batchBuffer && length > 0) {
                 // The batch being ended: streamed from its store.
                 h.batchBuffer.MoveTo(h.insertedTexts, h.insertedTop, length, 1 + kStackSlack);
                 h.insertedTop += length + 1;
@@ -775,6 +789,30 @@ void zvDocument::DropSpillFiles(int64_t from, int64_t to, int64_t cursor)
     }
 }
 
+namespace {
+
+// Removes the spill files of the batch entries in [from, to) whose inserted
+// items start at word `cursor` of the inserted stack.
+void DropBatchSpillFiles(UndoHistory& h, int64_t from, int64_t to, int64_t cursor)
+{
+    for (int64_t p = from; p + kHeader <= to;) {
+        UndoEntryHeader e;
+        std::memcpy(&e, h.undoBuffer.data() + p, sizeof e);
+        if (e.length <= 0)
+            break;
+        if (e.insertedSize > 0) {
+            if (e.type == UNDO_BATCH && (e.flags & UNDO_FLAG_BATCH_SPILLED) &&
+                cursor + 2 <= int64_t(h.insertedTexts.size()))
+                h.spillFiles.Remove(uint64_t(h.insertedTexts[size_t(cursor)]) |
+                                    uint64_t(h.insertedTexts[size_t(cursor + 1)]) << 32);
+            cursor += int64_t(e.insertedSize) + 1;
+        }
+        p += e.length;
+    }
+}
+
+} // namespace
+
 void zvDocument::ShrinkUndoStacks()
 {
     UndoHistory& h = m_undo;
@@ -822,6 +860,7 @@ void zvDocument::TrimUndoTo(int64_t offset)
         }
     }
     DropSpillFiles(offset, h.undoEnd, h.removedTop);
+    DropBatchSpillFiles(h, offset, h.undoEnd, h.insertedTop);
     h.undoEnd = offset;
     h.undoPosition = offset;
     if (h.savePoint > offset)
@@ -855,6 +894,7 @@ void zvDocument::DropOldestUndoEntries()
         p += e.length;
     }
     DropSpillFiles(0, keep, 0);
+    DropBatchSpillFiles(h, 0, keep, 0);
     const int64_t moved = h.undoEnd - keep;
     std::memmove(h.undoBuffer.data(), h.undoBuffer.data() + keep, size_t(moved + kHeader));
     const int32_t zero = 0;

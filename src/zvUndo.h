@@ -60,6 +60,9 @@ enum : int32_t {
     // Set by the history itself: the removed text lies in a spill file (its
     // item on the removed stack names the file), as raw bytes of the file.
     UNDO_FLAG_REMOVED_SPILLED = 0x40000000,
+    // Set by the history itself: the batch's bytes lie in a spill file; the
+    // entry's item is an UndoBatchSpillRef.
+    UNDO_FLAG_BATCH_SPILLED = 0x20000000,
 };
 
 // Header of one entry in the entry buffer. The layout is the natural one, so
@@ -113,6 +116,14 @@ struct UndoBatchHeader {
 };
 static_assert(sizeof(UndoBatchHeader) == 40, "batch header size");
 
+// The item of a batch kept in a spill file. ApplyBatch is handed it with
+// itemBytes == kUndoBatchSpillRefBytes (a negative count).
+struct UndoBatchSpillRef {
+    uint64_t id = 0;     // in UndoHistory::spillFiles
+    uint64_t bytes = 0;  // of the batch item, as it would be held in memory
+};
+constexpr int64_t kUndoBatchSpillRefBytes = -int64_t(sizeof(UndoBatchSpillRef));
+
 // Removed texts too large to keep in memory live in files of the instance's
 // private temporary folder; this list owns them and removes them with itself.
 class UndoSpillFiles {
@@ -143,18 +154,25 @@ private:
 // chunks that are mapped as they are reached (and read as zeros until
 // written): the batch never moves while it grows, and at its end it is
 // streamed into the history chunk by chunk, each chunk released once copied.
+// Once the mapped chunks pass the spill threshold, the older ones are written
+// to a spill file and released, so that a batch of any size keeps only a few
+// megabytes in memory; the history then refers to that file.
 class UndoBatchStore {
 public:
     static constexpr int64_t kChunk = int64_t(1) << 20;
 
     UndoBatchStore() = default;
-    ~UndoBatchStore() { Clear(); }
+    ~UndoBatchStore();
     UndoBatchStore(const UndoBatchStore&) = delete;
     UndoBatchStore& operator=(const UndoBatchStore&) = delete;
 
-    // Makes [0, end) usable; throws std::bad_alloc when memory runs out.
-    void Reserve(int64_t end);
-    // Reads and writes within the reserved range.
+    // Where the spill file goes, once one is needed (not owned).
+    void SetSpillFiles(UndoSpillFiles* files) { m_files = files; }
+    // Makes [0, end) usable; chunks wholly below keepFrom may go to the spill
+    // file. Throws std::bad_alloc when memory runs out or the spill file
+    // cannot be written.
+    void Reserve(int64_t end, int64_t keepFrom = -1);
+    // Reads and writes within the reserved range (throw as Reserve).
     void Write(int64_t at, const void* data, int64_t count);
     void Read(int64_t at, void* data, int64_t count) const;
     bool Equals(int64_t at, const void* data, int64_t count) const;
@@ -163,10 +181,32 @@ public:
     // ends empty. Throws std::bad_alloc with the store and stack unchanged
     // in their words below top.
     void MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t words, int64_t spare);
+    // Whether the batch went to a spill file.
+    bool Spilled() const { return m_spillId != 0; }
+    // Completes the spill file with the first `words` words and hands it to
+    // the caller (its id in the spill list); the store ends empty. Throws
+    // std::bad_alloc on failure (the store keeps the file until Clear).
+    uint64_t FinishSpill(int64_t words);
+    // Releases the memory and removes a spill file not handed over.
     void Clear();
 
+    // Bytes kept in memory before the batch spills (tests lower it).
+    static int64_t SpillThreshold();
+    static void SetSpillThreshold(int64_t bytes);
+
 private:
-    std::vector<uint8_t*> m_chunks;
+    void SpillChunk(size_t index);
+    void ReadSpilled(int64_t at, void* data, int64_t count) const;
+    void WriteSpilled(int64_t at, const void* data, int64_t count);
+    void Release();
+
+    std::vector<uint8_t*> m_chunks;  // null where spilled (or after MoveTo)
+    uint8_t* m_spare = nullptr;      // a spilled chunk's memory, for reuse
+    size_t m_lowestMapped = 0;       // no chunk below is mapped
+    size_t m_mapped = 0;
+    UndoSpillFiles* m_files = nullptr;
+    uint64_t m_spillId = 0;
+    int m_spillFd = -1;
 };
 
 // The history record kept inside a document.
@@ -195,6 +235,11 @@ struct UndoHistory {
     UndoSpillFiles spillFiles;
     // Offset in batchBuffer of the last change's header, -1 before the first.
     int64_t batchLastChange = -1;
+    // A copy of the texts at batchLastTextsAt of batchBuffer (the last texts
+    // stored), so that a change sharing them is checked without reading back
+    // a part of the batch that went to its spill file; -1 when not kept.
+    std::vector<char> batchLastTexts;
+    int64_t batchLastTextsAt = -1;
 };
 
 // Removed texts of at least this many bytes are kept in a spill file.

@@ -30,6 +30,7 @@ namespace {
 constexpr int64_t kBatchHeader = int64_t(sizeof(UndoBatchHeader));
 constexpr size_t kBlock = size_t(2) << 20;
 constexpr size_t kPieces = 1024;  // pieces of one gathering write (IOV_MAX)
+constexpr int64_t kKeptTexts = 64 << 10;  // texts of the last change kept for sharing
 
 UndoBatchHeader ReadBatchHeader(const uint8_t* at)
 {
@@ -132,14 +133,111 @@ bool CopyRange(int in, int64_t inOffset, int out, int64_t outOffset, int64_t cou
 
 } // namespace
 
-void UndoBatchStore::Reserve(int64_t end)
+namespace {
+
+int64_t g_spillThreshold = int64_t(8) << 20;
+
+// A spill file that cannot be written ends the recording like a lack of
+// memory does.
+struct BatchSpillFailure : std::bad_alloc {
+    const char* what() const noexcept override { return "the batch could not be kept in its spill file"; }
+};
+
+[[noreturn]] void SpillFailed(int err)
+{
+    LogStream("zvUndo", __LINE__, true) << "Undo: batch spill file: " << std::strerror(err) << std::endl;
+    throw BatchSpillFailure();
+}
+
+} // namespace
+
+int64_t UndoBatchStore::SpillThreshold() { return g_spillThreshold; }
+
+void UndoBatchStore::SetSpillThreshold(int64_t bytes) { g_spillThreshold = std::max<int64_t>(bytes, 0); }
+
+UndoBatchStore::~UndoBatchStore()
+{
+    // The spill list may be gone already; it removes its files itself.
+    Release();
+}
+
+void UndoBatchStore::Release()
+{
+    for (uint8_t* chunk : m_chunks)
+        if (chunk)
+            ::munmap(chunk, size_t(kChunk));
+    m_chunks.clear();
+    m_chunks.shrink_to_fit();
+    if (m_spare)
+        ::munmap(m_spare, size_t(kChunk));
+    m_spare = nullptr;
+    m_lowestMapped = 0;
+    m_mapped = 0;
+    if (m_spillFd >= 0)
+        ::close(m_spillFd);
+    m_spillFd = -1;
+}
+
+void UndoBatchStore::SpillChunk(size_t index)
+{
+    if (m_spillId == 0) {
+        const wxString folder = zvConfig::GetTempDir(false).empty() ? wxString() : zvConfig::GetTempDir(true);
+        if (!m_files)
+            SpillFailed(ENOENT);
+        m_spillId = m_files->Create(std::string(folder.utf8_str()), &m_spillFd);
+        if (m_spillId == 0)
+            SpillFailed(errno);
+    }
+    int err = 0;
+    if (!WriteAll(m_spillFd, reinterpret_cast<const char*>(m_chunks[index]), size_t(kChunk), int64_t(index) * kChunk,
+                  &err))
+        SpillFailed(err);
+    // The chunk is kept for the next one the recording reaches: cleaning
+    // it costs less than mapping fresh pages.
+    if (m_spare)
+        ::munmap(m_spare, size_t(kChunk));
+    m_spare = m_chunks[index];
+    m_chunks[index] = nullptr;
+    --m_mapped;
+}
+
+void UndoBatchStore::ReadSpilled(int64_t at, void* data, int64_t count) const
+{
+    int err = 0;
+    if (m_spillFd < 0 || !ReadAll(m_spillFd, static_cast<char*>(data), size_t(count), at, &err))
+        SpillFailed(m_spillFd < 0 ? EBADF : err);
+}
+
+void UndoBatchStore::WriteSpilled(int64_t at, const void* data, int64_t count)
+{
+    int err = 0;
+    if (m_spillFd < 0 || !WriteAll(m_spillFd, static_cast<const char*>(data), size_t(count), at, &err))
+        SpillFailed(m_spillFd < 0 ? EBADF : err);
+}
+
+void UndoBatchStore::Reserve(int64_t end, int64_t keepFrom)
 {
     while (int64_t(m_chunks.size()) * kChunk < end) {
         m_chunks.reserve(m_chunks.size() + 1);
-        void* chunk = ::mmap(nullptr, size_t(kChunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (chunk == MAP_FAILED)
-            throw std::bad_alloc();
+        void* chunk = m_spare;
+        if (chunk) {
+            std::memset(chunk, 0, size_t(kChunk));
+            m_spare = nullptr;
+        } else {
+            chunk = ::mmap(nullptr, size_t(kChunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (chunk == MAP_FAILED)
+                throw std::bad_alloc();
+        }
         m_chunks.push_back(static_cast<uint8_t*>(chunk));
+        ++m_mapped;
+        if (keepFrom < 0 || int64_t(m_mapped) * kChunk <= g_spillThreshold)
+            continue;
+        // Past the threshold: the chunks the recording no longer writes go
+        // to the spill file, oldest first.
+        const size_t keep = size_t(keepFrom / kChunk);
+        for (; m_lowestMapped < keep; ++m_lowestMapped)
+            if (m_chunks[m_lowestMapped])
+                SpillChunk(m_lowestMapped);
     }
 }
 
@@ -149,7 +247,11 @@ void UndoBatchStore::Write(int64_t at, const void* data, int64_t count)
     while (count > 0) {
         const int64_t inChunk = at % kChunk;
         const int64_t n = std::min(count, kChunk - inChunk);
-        std::memcpy(m_chunks[size_t(at / kChunk)] + inChunk, from, size_t(n));
+        uint8_t* chunk = m_chunks[size_t(at / kChunk)];
+        if (chunk)
+            std::memcpy(chunk + inChunk, from, size_t(n));
+        else
+            WriteSpilled(at, from, n);
         from += n;
         at += n;
         count -= n;
@@ -162,7 +264,11 @@ void UndoBatchStore::Read(int64_t at, void* data, int64_t count) const
     while (count > 0) {
         const int64_t inChunk = at % kChunk;
         const int64_t n = std::min(count, kChunk - inChunk);
-        std::memcpy(to, m_chunks[size_t(at / kChunk)] + inChunk, size_t(n));
+        const uint8_t* chunk = m_chunks[size_t(at / kChunk)];
+        if (chunk)
+            std::memcpy(to, chunk + inChunk, size_t(n));
+        else
+            ReadSpilled(at, to, n);
         to += n;
         at += n;
         count -= n;
@@ -172,10 +278,16 @@ void UndoBatchStore::Read(int64_t at, void* data, int64_t count) const
 bool UndoBatchStore::Equals(int64_t at, const void* data, int64_t count) const
 {
     const uint8_t* with = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t> spilled;
     while (count > 0) {
         const int64_t inChunk = at % kChunk;
         const int64_t n = std::min(count, kChunk - inChunk);
-        if (std::memcmp(m_chunks[size_t(at / kChunk)] + inChunk, with, size_t(n)) != 0)
+        const uint8_t* chunk = m_chunks[size_t(at / kChunk)];
+        if (!chunk) {
+            spilled.resize(size_t(n));
+            ReadSpilled(at, spilled.data(), n);
+        }
+        if (std::memcmp(chunk ? chunk + inChunk : spilled.data(), with, size_t(n)) != 0)
             return false;
         with += n;
         at += n;
@@ -198,11 +310,12 @@ void UndoBatchStore::MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t w
     constexpr int64_t kChunkWords = kChunk / 4;
     for (size_t i = 0; words > 0; ++i) {
         const int64_t n = std::min(words, kChunkWords);
-        if (i < m_chunks.size()) {
+        if (i < m_chunks.size() && m_chunks[i]) {
             const uint32_t* from = reinterpret_cast<const uint32_t*>(m_chunks[i]);
             stack.insert(stack.end(), from, from + n);
             ::munmap(m_chunks[i], size_t(kChunk));
             m_chunks[i] = nullptr;
+            --m_mapped;
         } else {
             stack.resize(stack.size() + size_t(n));
         }
@@ -212,13 +325,35 @@ void UndoBatchStore::MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t w
     Clear();
 }
 
+uint64_t UndoBatchStore::FinishSpill(int64_t words)
+{
+    const int64_t bytes = words * 4;
+    for (size_t i = m_lowestMapped; i < m_chunks.size(); ++i) {
+        if (!m_chunks[i] || int64_t(i) * kChunk >= bytes)
+            continue;
+        const int64_t n = std::min(kChunk, bytes - int64_t(i) * kChunk);
+        WriteSpilled(int64_t(i) * kChunk, m_chunks[i], n);
+        ::munmap(m_chunks[i], size_t(kChunk));
+        m_chunks[i] = nullptr;
+        --m_mapped;
+    }
+    if (::ftruncate(m_spillFd, off_t(bytes)) != 0)
+        SpillFailed(errno);
+    // A history reset during the batch took the file away.
+    if (!m_files || m_files->PathOf(m_spillId).empty())
+        SpillFailed(ENOENT);
+    const uint64_t id = m_spillId;
+    m_spillId = 0;
+    Release();
+    return id;
+}
+
 void UndoBatchStore::Clear()
 {
-    for (uint8_t* chunk : m_chunks)
-        if (chunk)
-            ::munmap(chunk, size_t(kChunk));
-    m_chunks.clear();
-    m_chunks.shrink_to_fit();
+    Release();
+    if (m_spillId != 0 && m_files)
+        m_files->Remove(m_spillId);
+    m_spillId = 0;
 }
 
 bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position,
@@ -229,7 +364,9 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
         ++m_saveGeneration;
         h.batchUsed = 0;
         h.batchLastChange = -1;
+        h.batchLastTextsAt = -1;
         h.batchBuffer.Clear();
+        h.batchBuffer.SetSpillFiles(&h.spillFiles);
         try {
             h.batchBuffer.Reserve(20001);
         } catch (const std::bad_alloc& e) {
@@ -245,13 +382,13 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
         const int64_t words = (h.batchUsed + 45) / 4 + 1;
         try {
             h.batchBuffer.Reserve(words * 4);
+            h.batchBuffer.Write(4 + 4, &caretPosition, sizeof caretPosition);
         } catch (const std::bad_alloc& e) {
             UndoMemoryFailure(__LINE__, e.what());
             h.batchUsed = 0;
             h.batchBuffer.Clear();
             return false;
         }
-        h.batchBuffer.Write(4 + 4, &caretPosition, sizeof caretPosition);
         // The history takes the words straight from the store (see
         // RecordUndoEntry), so the batch is never held twice.
         ok = Replace(view, UNDO_BATCH, position, &h.batchBuffer, words, nullptr, 0, keepHighlights, -1, -1, flags, 0);
@@ -259,6 +396,8 @@ bool zvDocument::BatchChanges(wxView* view, int64_t caretPosition, bool begin, i
     }
     h.batchBuffer.Clear();
     h.batchLastChange = -1;
+    h.batchLastTextsAt = -1;
+    std::vector<char>().swap(h.batchLastTexts);
     return ok;
 }
 
@@ -267,6 +406,7 @@ void zvDocument::DiscardBatch(bool resetHistory)
     m_undo.batchUsed = 0;
     m_undo.batchBuffer.Clear();
     m_undo.batchLastChange = -1;
+    m_undo.batchLastTextsAt = -1;
     if (resetHistory) {
         Modify(true);
         ResetUndo(true);
@@ -334,7 +474,7 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
         const bool newBatch = h.batchUsed == 0;
         const int64_t at = newBatch ? kBatchHeader : h.batchUsed;
         // this change, then the end mark behind it
-        h.batchBuffer.Reserve(at + kBatchHeader + size + kBatchHeader);
+        h.batchBuffer.Reserve(at + kBatchHeader + size + kBatchHeader, h.batchLastChange >= 0 ? h.batchLastChange : 0);
         if (newBatch) {
             UndoBatchHeader header;
             header.length = int32_t(kBatchHeader);
@@ -369,9 +509,17 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
             h.batchBuffer.Read(h.batchLastChange, &last, kBatchHeader);
             const int64_t texts = previousData + blockLength;
             shared = last.removedLength == change.removedLength && last.insertedLength == change.insertedLength &&
-                     last.lineChangeLength == change.lineChangeLength && previousData + size <= at &&
-                     h.batchBuffer.Equals(texts, removedBytes, removedLength) &&
-                     h.batchBuffer.Equals(texts + removedLength, insertedBytes, insertedLength);
+                     last.lineChangeLength == change.lineChangeLength && previousData + size <= at;
+            if (shared && texts == h.batchLastTextsAt &&
+                int64_t(h.batchLastTexts.size()) == removedLength + insertedLength) {
+                const char* kept = h.batchLastTexts.data();
+                shared = (removedLength == 0 || std::memcmp(kept, removedBytes, size_t(removedLength)) == 0) &&
+                         (insertedLength == 0 ||
+                          std::memcmp(kept + removedLength, insertedBytes, size_t(insertedLength)) == 0);
+            } else if (shared) {
+                shared = h.batchBuffer.Equals(texts, removedBytes, removedLength) &&
+                         h.batchBuffer.Equals(texts + removedLength, insertedBytes, insertedLength);
+            }
         }
         if (blockLength > 0)
             h.batchBuffer.Write(data, block.data(), blockLength);
@@ -386,6 +534,12 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
                 h.batchBuffer.Write(data + blockLength + removedLength, insertedBytes, insertedLength);
             change.dataOffset = data;
             stored = size;
+            h.batchLastTextsAt = -1;
+            if (removedLength + insertedLength <= kKeptTexts) {
+                h.batchLastTexts.assign(removedBytes, removedBytes + removedLength);
+                h.batchLastTexts.insert(h.batchLastTexts.end(), insertedBytes, insertedBytes + insertedLength);
+                h.batchLastTextsAt = data + blockLength;
+            }
         }
         change.length = int32_t(kBatchHeader + stored);
         h.batchBuffer.Write(at, &change, kBatchHeader);
@@ -404,61 +558,172 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
         ShowError(wxGetTranslation(ZV_UNDO_MEMORY_MESSAGE), true);
         h.batchUsed = -1;
         h.batchBuffer.Clear();
+        h.batchLastTextsAt = -1;
         return false;
     }
 }
+
+namespace {
+
+// Reads a batch item held in memory or kept in its spill file. Get hands out
+// [at, at + count) through a window of the file, read ahead in the direction
+// the caller walks, so that walking the item takes a read per megabyte.
+class BatchReader {
+public:
+    static constexpr int64_t kWindow = int64_t(1) << 20;
+
+    BatchReader(const uint8_t* item, int64_t size) : m_item(item), m_size(size) {}
+    BatchReader(int fd, int64_t size) : m_fd(fd), m_size(size) {}
+
+    bool InMemory() const { return m_item != nullptr; }
+    int Fd() const { return m_fd; }
+
+    // Null when the range lies outside the item or cannot be read.
+    const uint8_t* Get(int64_t at, int64_t count, bool backward, int* err)
+    {
+        if (at < 0 || count < 0 || at + count > m_size) {
+            *err = EINVAL;
+            return nullptr;
+        }
+        if (m_item)
+            return m_item + at;
+        if (at >= m_start && at + count <= m_start + int64_t(m_window.size()))
+            return m_window.data() + (at - m_start);
+        const int64_t span = std::max(count, kWindow);
+        const int64_t start = backward ? std::max<int64_t>(0, at + count - span) : at;
+        const int64_t end = std::min(m_size, start + span);
+        m_window.resize(size_t(end - start));
+        if (!ReadAll(m_fd, reinterpret_cast<char*>(m_window.data()), size_t(end - start), start, err)) {
+            m_window.clear();
+            return nullptr;
+        }
+        m_start = start;
+        return m_window.data() + (at - start);
+    }
+
+private:
+    const uint8_t* m_item = nullptr;
+    int m_fd = -1;
+    int64_t m_size = 0;
+    int64_t m_start = 0;
+    std::vector<uint8_t> m_window;
+};
+
+// Undo walks the changes back to front; a change's offset is kept for every
+// this many, and the changes between two are found again walking forward.
+constexpr int64_t kMarkEvery = 4096;
+
+} // namespace
 
 int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int64_t itemBytes, int64_t position,
                                bool* failed)
 {
     *failed = false;
+    // A batch in a spill file is read from it; its reference is the item.
+    int batchFd = -1;
+    struct CloseBatch {
+        int& fd;
+        ~CloseBatch()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closeBatch{batchFd};
+    if (itemBytes == kUndoBatchSpillRefBytes) {
+        UndoBatchSpillRef ref;
+        std::memcpy(&ref, item, sizeof ref);
+        const std::string spillPath = m_undo.spillFiles.PathOf(ref.id);
+        if (!spillPath.empty())
+            batchFd = ::open(spillPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (batchFd < 0) {
+            const int e = spillPath.empty() ? ENOENT : errno;
+            LogStream("zvUndo", __LINE__, true) << "Undo: batch spill file: " << std::strerror(e) << std::endl;
+            ShowError(wxString::Format(_("The change could not be applied; the document was left as it was: %s"),
+                                       wxString(std::strerror(e))),
+                      false);
+            *failed = true;
+            return -1;
+        }
+        itemBytes = int64_t(ref.bytes);
+        item = nullptr;
+    }
     if (itemBytes < kBatchHeader)
         return -1;
-    const UndoBatchHeader batch = ReadBatchHeader(item);
+    BatchReader reader = batchFd >= 0 ? BatchReader(batchFd, itemBytes) : BatchReader(item, itemBytes);
+    int err = 0;
+    auto readFailed = [&]() {
+        LogStream("zvUndo", __LINE__, true) << "Undo: reading the batch failed: " << std::strerror(err) << std::endl;
+        ShowError(wxString::Format(_("The change could not be applied; the document was left as it was: %s"),
+                                   wxString(std::strerror(err))),
+                  false);
+        *failed = true;
+    };
+    UndoBatchHeader batch;
+    {
+        const uint8_t* p = reader.Get(0, kBatchHeader, false, &err);
+        if (!p) {
+            readFailed();
+            return -1;
+        }
+        batch = ReadBatchHeader(p);
+    }
     const int64_t caretPosition = batch.position;
 
-    // The changes are read straight from the item; only where each header
-    // lies is kept, so that the indicator can walk them backwards.
+    // Changes are read from the item one at a time: nothing is kept per
+    // change, so that a batch of any length is applied in bounded memory.
     struct Change {
         int64_t at;        // start in the current file
         int64_t fromLength;
-        const char* to;
+        int64_t to;        // offset in the item of the text put in
         int64_t toLength;
-        const uint8_t* block;
+        bool sharedTexts;  // the texts lie with an earlier change
         int64_t blockLength;
         int32_t generation;
         int64_t position;  // recorded position (before the batch)
+        int64_t length;    // of the change's record
     };
-    auto changeAt = [&](int64_t off, int64_t shift) {
-        const UndoBatchHeader c = ReadBatchHeader(item + off);
-        const char* bytes = reinterpret_cast<const char*>(item + c.dataOffset + c.lineChangeLength);
-        Change ch;
+    auto readChange = [&](int64_t off, int64_t shift, bool backward, Change& ch) {
+        const uint8_t* p = reader.Get(off, kBatchHeader, backward, &err);
+        if (!p)
+            return false;
+        const UndoBatchHeader c = ReadBatchHeader(p);
+        const int64_t bytes = c.dataOffset + c.lineChangeLength;
         ch.at = undo ? c.position + shift : c.position;
         ch.fromLength = undo ? c.insertedLength : c.removedLength;
         ch.to = undo ? bytes : bytes + c.removedLength;
         ch.toLength = undo ? c.removedLength : c.insertedLength;
-        ch.block = item + off + kBatchHeader;
+        ch.sharedTexts = c.dataOffset != off + kBatchHeader;
         ch.blockLength = c.lineChangeLength;
         ch.generation = c.saveGeneration;
         ch.position = c.position;
-        return ch;
+        ch.length = c.length;
+        return true;
     };
-    std::vector<int64_t> offsets;  // of each change's header in the item
     auto corrupt = [&]() {
         ShowError(_("The undo information does not match the document."), true);
         *failed = true;
         return caretPosition;
     };
+    std::vector<int64_t> marks;  // offset of every kMarkEvery-th change
+    int64_t count = 0;
     try {
         for (int64_t off = batch.length; off + kBatchHeader <= itemBytes;) {
-            const UndoBatchHeader c = ReadBatchHeader(item + off);
+            const uint8_t* p = reader.Get(off, kBatchHeader, false, &err);
+            if (!p) {
+                readFailed();
+                return caretPosition;
+            }
+            const UndoBatchHeader c = ReadBatchHeader(p);
             if (c.length == 0)
                 break;
             if (c.length < kBatchHeader || c.removedLength < 0 || c.insertedLength < 0 || c.lineChangeLength < 0 ||
                 c.dataOffset < 0 ||
-                c.dataOffset + int64_t(c.lineChangeLength) + c.removedLength + c.insertedLength > itemBytes)
+                c.dataOffset + int64_t(c.lineChangeLength) + c.removedLength + c.insertedLength > itemBytes ||
+                off + kBatchHeader + c.lineChangeLength > itemBytes)
                 return corrupt();
-            offsets.push_back(off);
+            if (count % kMarkEvery == 0)
+                marks.push_back(off);
+            ++count;
             off += c.length;
         }
     } catch (const std::bad_alloc& e) {
@@ -466,8 +731,21 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         *failed = true;
         return caretPosition;
     }
-    if (offsets.empty())
+    if (count == 0)
         return caretPosition;
+    // Walks the changes front to back; false when one cannot be read.
+    auto forEachChange = [&](auto&& visit) {
+        int64_t off = marks.front();
+        for (int64_t i = 0; i < count; ++i) {
+            Change c;
+            if (!readChange(off, 0, false, c))
+                return false;
+            if (!visit(off, c))
+                return true;
+            off += c.length;
+        }
+        return true;
+    };
 
     if (!WritePendingPaneEdits(zvViewPane())) {
         *failed = true;
@@ -486,24 +764,34 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     int64_t delta = 0;
     int64_t previousEnd = 0;
     Change lastChange{};
+    int64_t first = -1;
     int64_t shift = 0;
-    for (const int64_t off : offsets) {
-        const Change c = changeAt(off, shift);
+    bool matches = true;
+    const bool readOk = forEachChange([&](int64_t, Change c) {
+        c.at += undo ? shift : 0;
         if (c.at < previousEnd || c.at + c.fromLength > L0)
-            return corrupt();
+            return matches = false;
+        if (first < 0)
+            first = c.at;
         previousEnd = c.at + c.fromLength;
         delta += c.toLength - c.fromLength;
         shift = shifted(shift, c);
         lastChange = c;
+        return true;
+    });
+    if (!readOk) {
+        readFailed();
+        return caretPosition;
     }
-    const int64_t first = changeAt(offsets.front(), 0).at;
+    if (!matches)
+        return corrupt();
     const int64_t regionEnd = delta == 0 ? lastChange.at + lastChange.fromLength : L0;
 
     // Pass 1: the new content of [first, regionEnd) into a spill file.
     wxString folder = zvConfig::GetTempDir(false).empty() ? wxString() : zvConfig::GetTempDir(true);
     int out = -1;
     const uint64_t spill = m_undo.spillFiles.Create(std::string(folder.utf8_str()), &out);
-    int err = spill == 0 ? errno : 0;
+    err = spill == 0 ? errno : 0;
     const int fd = m_file.Handle().fd();
     // A working copy in the same private folder as the spill file is simply
     // replaced by it: the spill then holds the whole new file, and nothing
@@ -514,12 +802,19 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     const int64_t spillBase = swapFiles ? first : 0;
     std::vector<char> buffer;
     std::vector<iovec> pieces;
+    // Texts of a batch read from its spill file are gathered here, and the
+    // texts shared by many changes are read once into textCache.
+    std::vector<char> staging, textCache;
+    size_t stagingUsed = 0;
+    int64_t textCacheAt = -1;
     bool ok = spill != 0;
     int64_t written = 0;
     if (ok) {
         try {
             buffer.resize(kBlock);
             pieces.reserve(kPieces);
+            if (!reader.InMemory())
+                staging.resize(kBlock);
         } catch (const std::bad_alloc&) {
             ok = false;
             err = ENOMEM;
@@ -535,6 +830,7 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             ok = WriteVector(out, pieces.data(), pieces.size(), spillBase + written - pending, &err);
         pieces.clear();
         pending = 0;
+        stagingUsed = 0;
     };
     auto add = [&](const char* p, int64_t n) {
         if (pieces.size() == kPieces)
@@ -543,9 +839,54 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         pending += n;
         written += n;
     };
-    auto emit = [&](const char* p, int64_t n) {
-        if (ok && n > 0)
-            add(p, n);
+    auto emit = [&](const Change& c) {
+        if (!ok || c.toLength <= 0)
+            return;
+        if (reader.InMemory()) {
+            add(reinterpret_cast<const char*>(item + c.to), c.toLength);
+            return;
+        }
+        if (c.toLength > int64_t(kBlock) / 2) {
+            flush();
+            if (ok)
+                ok = CopyRange(reader.Fd(), c.to, out, spillBase + written, c.toLength, buffer, &err);
+            written += c.toLength;
+            windowStart = windowEnd = 0;  // the copy may have used the buffer
+            return;
+        }
+        const char* from;
+        if (c.sharedTexts) {
+            if (textCacheAt != c.to || int64_t(textCache.size()) != c.toLength) {
+                textCacheAt = -1;
+                try {
+                    textCache.resize(size_t(c.toLength));
+                } catch (const std::bad_alloc&) {
+                    ok = false;
+                    err = ENOMEM;
+                    return;
+                }
+                ok = ReadAll(reader.Fd(), textCache.data(), size_t(c.toLength), c.to, &err);
+                if (!ok)
+                    return;
+                textCacheAt = c.to;
+            }
+            from = textCache.data();
+        } else {
+            const uint8_t* p = reader.Get(c.to, c.toLength, false, &err);
+            if (!p) {
+                ok = false;
+                return;
+            }
+            from = reinterpret_cast<const char*>(p);
+        }
+        if (pieces.size() == kPieces || stagingUsed + size_t(c.toLength) > staging.size())
+            flush();
+        if (!ok)
+            return;
+        char* at = staging.data() + stagingUsed;
+        std::memcpy(at, from, size_t(c.toLength));
+        stagingUsed += size_t(c.toLength);
+        add(at, c.toLength);
     };
     auto copyFromFile = [&](int64_t from, int64_t to) {
         if (!ok || from >= to)
@@ -555,6 +896,7 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
             if (ok)
                 ok = CopyRange(fd, from, out, spillBase + written, to - from, buffer, &err);
             written += to - from;
+            windowStart = windowEnd = 0;  // the copy may have used the buffer
             return;
         }
         while (ok && from < to) {
@@ -575,14 +917,17 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     };
     int64_t in = first;
     shift = 0;
-    for (const int64_t off : offsets) {
-        if (!ok)
-            break;
-        const Change c = changeAt(off, shift);
-        copyFromFile(in, c.at);
-        emit(c.to, c.toLength);
-        in = c.at + c.fromLength;
-        shift = shifted(shift, c);
+    if (ok) {
+        const bool walked = forEachChange([&](int64_t, Change c) {
+            c.at += undo ? shift : 0;
+            copyFromFile(in, c.at);
+            emit(c);
+            in = c.at + c.fromLength;
+            shift = shifted(shift, c);
+            return ok;
+        });
+        if (!walked)
+            ok = false;
     }
     copyFromFile(in, regionEnd);
     flush();
@@ -683,25 +1028,65 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
     {
         // Where each change starts in the new file: undoing puts it back
         // at its recorded position; redoing moves it by the changes before.
+        // Undoing walks the changes back to front, a stretch between two
+        // marks at a time.
+        bool readable = true;
         int64_t moved = 0;
-        for (size_t i = 0; i < offsets.size(); ++i) {
-            const size_t k = undo ? offsets.size() - 1 - i : i;
-            const Change c = changeAt(offsets[k], 0);
+        auto follow = [&](int64_t off, bool backward) {
+            Change c;
+            if (!readChange(off, 0, backward, c)) {
+                readable = false;
+                return;
+            }
             const int64_t outAt = undo ? c.position : c.at + moved;
             if (!undo)
                 moved += c.toLength - c.fromLength;
             if (view)
                 view->NotifyTextChanged(outAt, c.toLength - c.fromLength, -1);
             if (c.blockLength > 0) {
+                const uint8_t* block = reader.Get(off + kBatchHeader, c.blockLength, backward, &err);
                 LCIChangeItem lineItem;
-                if (lineItem.Deserialize(c.block, size_t(c.blockLength))) {
+                if (!block)
+                    readable = false;
+                else if (lineItem.Deserialize(block, size_t(c.blockLength))) {
                     if (undo)
                         LCIDocument::Undo(lineItem, c.generation);
                     else
                         LCIDocument::Redo(lineItem, c.generation);
                 }
             }
+        };
+        if (undo) {
+            std::vector<int64_t> stretch;
+            try {
+                stretch.reserve(size_t(kMarkEvery));
+            } catch (const std::bad_alloc&) {
+                readable = false;
+            }
+            for (size_t m = marks.size(); readable && m-- > 0;) {
+                stretch.clear();
+                int64_t off = marks[m];
+                for (int64_t i = int64_t(m) * kMarkEvery; i < count && int64_t(stretch.size()) < kMarkEvery; ++i) {
+                    Change c;
+                    if (!readChange(off, 0, false, c)) {
+                        readable = false;
+                        break;
+                    }
+                    stretch.push_back(off);
+                    off += c.length;
+                }
+                for (size_t i = stretch.size(); readable && i-- > 0;)
+                    follow(stretch[i], true);
+            }
+        } else {
+            readable = forEachChange([&](int64_t off, const Change&) {
+                follow(off, false);
+                return readable;
+            }) && readable;
         }
+        if (!readable)
+            LogStream("zvUndo", __LINE__, true) << "Undo: the batch's line changes could not be read: "
+                                                << std::strerror(err) << std::endl;
     }
     if (view)
         AdjustOtherPanes(nullptr, 0, caretPosition, first + written, delta, 0);
@@ -717,14 +1102,14 @@ int64_t zvDocument::ApplyBatch(zvView* view, bool undo, const uint8_t* item, int
         // The pre-batch offset moved by the changes before it.
         int64_t moved = 0;
         result = -1;
-        for (const int64_t off : offsets) {
-            const Change c = changeAt(off, 0);
+        forEachChange([&](int64_t, const Change& c) {
             if (position < c.at + c.fromLength) {
                 result = position <= c.at ? position + moved : c.at + moved;
-                break;
+                return false;
             }
             moved += c.toLength - c.fromLength;
-        }
+            return true;
+        });
         if (result == -1)
             result = position + moved;
     }

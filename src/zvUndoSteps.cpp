@@ -219,8 +219,9 @@ bool zvDocument::StepEntry(zvView* view, bool undo, int64_t start, const UndoEnt
         if (at < 0 || at + words > int64_t(h.insertedTexts.size()))
             return false;
         bool failed = false;
+        const bool spilled = (e.flags & UNDO_FLAG_BATCH_SPILLED) && words * 4 == int64_t(sizeof(UndoBatchSpillRef));
         st.result = ApplyBatch(view, undo, reinterpret_cast<const uint8_t*>(h.insertedTexts.data() + at),
-                               words * 4, e.position, &failed);
+                               spilled ? kUndoBatchSpillRefBytes : words * 4, e.position, &failed);
         if (failed)
             return false;
         if (e.flags & UNDO_FLAG_WHOLE_DOCUMENT) {

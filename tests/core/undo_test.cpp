@@ -9,6 +9,7 @@
 
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -530,11 +531,17 @@ void RunBatch(UndoDoc& doc, const std::vector<BatchChange>& changes, bool commit
     }
 }
 
+// The changes go in ascending order and do not overlap.
 std::string Apply(const std::string& before, const std::vector<BatchChange>& changes)
 {
-    std::string out = before;
-    for (size_t i = changes.size(); i-- > 0;)
-        out.replace(size_t(changes[i].at), changes[i].removed.size(), changes[i].inserted);
+    std::string out;
+    size_t from = 0;
+    for (const BatchChange& c : changes) {
+        out.append(before, from, size_t(c.at) - from);
+        out += c.inserted;
+        from = size_t(c.at) + c.removed.size();
+    }
+    out.append(before, from, std::string::npos);
     return out;
 }
 
@@ -705,6 +712,153 @@ TEST_F(UndoTest, ABatchRedoMarksItsLinesAndItsUndoClearsThem)
     doc.Step(false);
     EXPECT_EQ(doc.GetLineState(2), 1);
     EXPECT_EQ(doc.GetLineState(4), 1);
+}
+
+// ---- batches past the memory threshold ----------------------------------------------
+
+// Lowers the bytes a batch keeps in memory for one test.
+struct ScopedSpillThreshold {
+    explicit ScopedSpillThreshold(int64_t bytes) : previous(UndoBatchStore::SpillThreshold())
+    {
+        UndoBatchStore::SetSpillThreshold(bytes);
+    }
+    ~ScopedSpillThreshold() { UndoBatchStore::SetSpillThreshold(previous); }
+    int64_t previous;
+};
+
+// Tens of thousands of changes (runs that share their texts, runs that do
+// not, one text larger than a read block) with a line change for each.
+struct LargeBatch {
+    std::string content;
+    std::vector<BatchChange> changes;
+    std::vector<LCIEditRecord> records;
+
+    LargeBatch()
+    {
+        content.assign(size_t(6) << 20, '.');
+        for (size_t i = 0; i < content.size(); i += 61)
+            content[i] = '\n';
+        for (size_t i = 3; i < content.size(); i += 7)
+            content[i] = char('a' + i % 26);
+        size_t n = 0;
+        for (size_t at = 5; at + 200 < content.size(); at += 97, ++n) {
+            if (n == 20000) {
+                // a text larger than the blocks the batch is read in
+                changes.push_back({int64_t(at), content.substr(at, 3), std::string(size_t(3) << 20 >> 1, 'L')});
+                continue;
+            }
+            std::string inserted = (n / 50) % 2 ? "<" + std::to_string(n) + ">" : "\xC3\xA9\n";
+            changes.push_back({int64_t(at), content.substr(at, n % 3 ? 2 : 0), inserted});
+        }
+        records.resize(changes.size());
+        for (size_t i = 0; i < changes.size(); ++i)
+            records[i].line = changes[i].at / 61 + 1;
+    }
+    // Records the batch, then writes the changed file in one go (change by
+    // change would take long on this many).
+    void Run(UndoDoc& doc, const std::string& path, std::vector<LCIEditRecord>* lineChanges = nullptr) const
+    {
+        RunBatch(doc, changes, false, lineChanges);
+        ASSERT_TRUE(doc.BatchChanges(nullptr, 0, false, -1, 0, 0));
+        zvtest::WriteFile(path, Apply(content, changes));
+    }
+};
+
+TEST_F(UndoTest, ABatchPastTheThresholdIsKeptInASpillFileAndComesBackByteForByte)
+{
+    const LargeBatch b;
+    const std::string after = Apply(b.content, b.changes);
+
+    // The same batch kept in memory gives the line states to compare with.
+    std::vector<int32_t> inMemory[3];
+    {
+        UndoDoc doc;
+        Open(doc, b.content);
+        std::vector<LCIEditRecord> records = b.records;
+        b.Run(doc, path, &records);
+        ASSERT_GT(doc.m_undo.insertedTop, 1000);
+        EXPECT_EQ(doc.m_undo.spillFiles.Count(), 0u);
+        for (int round = 0; round < 3; ++round) {
+            for (int64_t line = 1; line < 120000; line += 37)
+                inMemory[round].push_back(doc.GetLineState(line));
+            doc.Step(round % 2 == 0);
+        }
+        doc.ResetUndo(true);
+    }
+    ASSERT_NE(std::count(inMemory[0].begin(), inMemory[0].end(), 0), std::ptrdiff_t(inMemory[0].size()));
+
+    ScopedSpillThreshold small(UndoBatchStore::kChunk);
+    UndoDoc doc;
+    Open(doc, b.content);
+    const size_t filesBefore = FilesInSession();
+    std::vector<LCIEditRecord> records = b.records;
+    b.Run(doc, path, &records);
+    ASSERT_EQ(Bytes(), after);
+    EXPECT_EQ(doc.m_undo.undoEnd, 64);
+    EXPECT_EQ(doc.m_undo.insertedTop, 5);  // only the reference stays in memory
+    EXPECT_EQ(doc.m_undo.spillFiles.Count(), 1u);
+    EXPECT_EQ(FilesInSession(), filesBefore + 1);
+
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int32_t> states;
+        for (int64_t line = 1; line < 120000; line += 37)
+            states.push_back(doc.GetLineState(line));
+        EXPECT_EQ(states, inMemory[round]) << "round " << round;
+        const bool undo = round % 2 == 0;
+        EXPECT_NE(doc.Step(undo), -1);
+        ASSERT_EQ(Bytes(), undo ? b.content : after) << "round " << round;
+        EXPECT_EQ(FilesInSession(), filesBefore + 1);  // the entry still refers to it
+    }
+    doc.ResetUndo(true);
+    EXPECT_EQ(doc.m_undo.spillFiles.Count(), 0u);
+    EXPECT_EQ(FilesInSession(), filesBefore);
+}
+
+TEST_F(UndoTest, DroppingAnUndoneSpilledBatchRemovesItsFile)
+{
+    ScopedSpillThreshold small(UndoBatchStore::kChunk);
+    const LargeBatch b;
+    UndoDoc doc;
+    Open(doc, b.content);
+    const size_t filesBefore = FilesInSession();
+    b.Run(doc, path);
+    EXPECT_EQ(FilesInSession(), filesBefore + 1);
+    doc.Step(true);
+    ASSERT_EQ(Bytes(), b.content);
+    doc.Edit(0, 1, "r");  // drops the undone batch
+    EXPECT_EQ(FilesInSession(), filesBefore);
+    EXPECT_EQ(doc.m_undo.spillFiles.Count(), 0u);
+}
+
+// Without a place for the spill file the batch is given up as when memory
+// runs out: the user is told, nothing is recorded and nothing is left over.
+TEST_F(UndoTest, ABatchThatCannotSpillIsDiscardedWithTheMemoryMessage)
+{
+    ScopedSpillThreshold small(UndoBatchStore::kChunk);
+    const LargeBatch b;
+    UndoDoc doc;
+    Open(doc, b.content);
+    const std::string folder(zvConfig::GetTempDir(false).utf8_str());
+    const std::string away = folder + ".away";
+    ASSERT_EQ(::rename(folder.c_str(), away.c_str()), 0);
+    asker.messages.clear();
+    ASSERT_TRUE(doc.BatchChanges(nullptr, 0, true, -1, 0, 0));
+    bool refused = false;
+    for (const BatchChange& c : b.changes) {
+        const std::u32string removed = U32(c.removed), inserted = U32(c.inserted);
+        if (!doc.RecordChange(nullptr, c.at, int64_t(removed.size() * 4), int64_t(inserted.size() * 4),
+                              reinterpret_cast<const char*>(removed.data()),
+                              reinterpret_cast<const char*>(inserted.data()), true, nullptr))
+            refused = true;
+    }
+    EXPECT_TRUE(doc.BatchChanges(nullptr, 0, false, -1, 0, 0));
+    ASSERT_EQ(::rename(away.c_str(), folder.c_str()), 0);
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(asker.messages.size(), 1u);
+    EXPECT_NE(asker.messages[0].find("memory"), std::string::npos) << asker.messages[0];
+    EXPECT_EQ(doc.m_undo.undoEnd, 0);
+    EXPECT_EQ(doc.m_undo.spillFiles.Count(), 0u);
+    EXPECT_EQ(Bytes(), b.content);
 }
 
 // A batch undo that needs more room than the file system has fails before it
