@@ -84,9 +84,19 @@ void UndoSpillFiles::Remove(uint64_t id)
 
 void UndoSpillFiles::Clear()
 {
-    for (const auto& f : m_files)
-        ::unlink(f.path.c_str());
-    m_files.clear();
+    ClearExcept(0);
+}
+
+void UndoSpillFiles::ClearExcept(uint64_t keep)
+{
+    std::vector<File> kept;
+    for (const auto& f : m_files) {
+        if (keep != 0 && f.id == keep)
+            kept.push_back(f);
+        else
+            ::unlink(f.path.c_str());
+    }
+    m_files.swap(kept);
 }
 
 // ---- small helpers --------------------------------------------------------------
@@ -751,7 +761,9 @@ void zvDocument::ResetUndo(bool full)
     h.insertedTop = 0;
     h.removedTop = 0;
     h.lineChangeTop = 0;
-    h.spillFiles.Clear();
+    // A batch still being recorded keeps its spill file: it is not in the
+    // history yet (a new entry after an undo of everything resets first).
+    h.spillFiles.ClearExcept(h.batchBuffer.SpillId());
     try {
         std::vector<uint32_t>(20).swap(h.insertedTexts);
         std::vector<uint32_t>(20).swap(h.removedTexts);

@@ -139,6 +139,8 @@ public:
     std::string PathOf(uint64_t id) const;
     void Remove(uint64_t id);
     void Clear();
+    // Clear, but the file `keep` (0: none) stays.
+    void ClearExcept(uint64_t keep);
     size_t Count() const { return m_files.size(); }
 
 private:
@@ -183,6 +185,7 @@ public:
     void MoveTo(std::vector<uint32_t>& stack, int64_t top, int64_t words, int64_t spare);
     // Whether the batch went to a spill file.
     bool Spilled() const { return m_spillId != 0; }
+    uint64_t SpillId() const { return m_spillId; }
     // Completes the spill file with the first `words` words and hands it to
     // the caller (its id in the spill list); the store ends empty. Throws
     // std::bad_alloc on failure (the store keeps the file until Clear).

@@ -21,6 +21,7 @@
 #include "TestEnv.h"
 #include "util/zvConverter.h"
 #include "zvDoc.h"
+#include "FindReplace/zvFindOptions.h"
 #include "zvDocAsker.h"
 
 namespace {
@@ -908,6 +909,36 @@ TEST_F(UndoTest, AFailedBatchUndoLeavesTheFileAsItWas)
 
     ::unlink(filler.c_str());
     doc.Step(true);
+    EXPECT_EQ(Bytes(), content);
+}
+
+} // namespace
+
+namespace {
+
+// Recording after an undo of everything resets the history first; the batch
+// being recorded keeps its spill file through that.
+TEST_F(UndoTest, AReplaceAllPastTheSpillThresholdAfterAnUndoKeepsItsUndo)
+{
+    ScopedSpillThreshold small(64 * 1024);
+    std::string content;
+    for (int i = 0; i < 4000; ++i)
+        content += "ee x\n";
+    UndoDoc doc;
+    Open(doc, content);
+    doc.Edit(100, 100, "xyz");
+    EXPECT_NE(doc.Step(true), -1);
+    FindOptions o;
+    o.SetFindString("e");
+    o.SetReplaceString("xyz");
+    o.SetFlag(FindFlags::MatchCase);
+    o.SetEncoding(4);
+    int64_t endPos = -1;
+    EXPECT_EQ(doc.ReplaceAllInFile(nullptr, 0, INT64_MAX, -1, 0, false, &endPos, 1, o, false, nullptr, nullptr, 1, -1),
+              8000);
+    EXPECT_TRUE(asker.messages.empty()) << asker.messages.front();
+    EXPECT_GT(doc.m_undo.undoEnd, 0);
+    EXPECT_NE(doc.Step(true), -1);
     EXPECT_EQ(Bytes(), content);
 }
 
