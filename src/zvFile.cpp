@@ -482,35 +482,32 @@ int64_t zvFile::AlignMultiByte(int64_t pos, bool backward)
     return result;
 }
 
-// EBCDIC pages with shift bytes: after a shift-in (or with none before) the
-// bytes are single characters; after a shift-out the text must be decoded
-// from that byte, which is the boundary in both directions.
-int64_t zvFile::AlignShifted(int64_t pos)
+// Offset of the nearest byte before pos for which match holds, looking back
+// in growing windows up to kAnchorWindow bytes; kBackScanStart when the start
+// of the file was reached without one, -1 when the window ran out or a read
+// failed. The file position is left as it was.
+template <class Match>
+int64_t zvFile::ScanBack(int64_t pos, Match match)
 {
     const wxFileOffset saved = m_file.Tell();
-    int64_t result = pos;
+    int64_t result = -1;
     std::vector<char> window;
     int64_t from = pos;
     int64_t step = kAnchorStep;
-    bool found = false;
-    while (!found && from > 0 && pos - from < kAnchorWindow) {
+    while (result == -1 && from > 0 && pos - from < kAnchorWindow) {
         const int64_t lower = std::max<int64_t>(0, from - step);
         window.resize(size_t(from - lower));
         size_t got = 0;
         if (!ReadAt(lower, window.data(), window.size(), &got) || got != window.size())
             break;
         for (int64_t i = int64_t(got) - 1; i >= 0; --i) {
-            const unsigned char b = static_cast<unsigned char>(window[size_t(i)]);
-            if (b == 0x0F) {
-                found = true;
-                break;
-            }
-            if (b == 0x0E) {
+            if (match(static_cast<unsigned char>(window[size_t(i)]))) {
                 result = lower + i;
-                found = true;
                 break;
             }
         }
+        if (result == -1 && lower == 0)
+            result = kBackScanStart;
         from = lower;
         step = std::min<int64_t>(step * 2, kAnchorWindow);
     }
@@ -519,39 +516,29 @@ int64_t zvFile::AlignShifted(int64_t pos)
     return result;
 }
 
+// EBCDIC pages with shift bytes: after a shift-in (or with none before) the
+// bytes are single characters; after a shift-out the text must be decoded
+// from that byte, which is the boundary in both directions.
+int64_t zvFile::AlignShifted(int64_t pos)
+{
+    unsigned char shift = 0;
+    const int64_t at = ScanBack(pos, [&shift](unsigned char b) {
+        if (b != 0x0E && b != 0x0F)
+            return false;
+        shift = b;
+        return true;
+    });
+    return at >= 0 && shift == 0x0E ? at : pos;
+}
+
 // Other shift-state pages are only read from the start of a line, where
 // their texts return to the initial state.
 int64_t zvFile::AlignAfterLineFeed(int64_t pos)
 {
-    const wxFileOffset saved = m_file.Tell();
-    int64_t result = pos;
-    std::vector<char> window;
-    int64_t from = pos;
-    int64_t step = kAnchorStep;
-    bool found = false;
-    while (!found && from > 0 && pos - from < kAnchorWindow) {
-        const int64_t lower = std::max<int64_t>(0, from - step);
-        window.resize(size_t(from - lower));
-        size_t got = 0;
-        if (!ReadAt(lower, window.data(), window.size(), &got) || got != window.size())
-            break;
-        for (int64_t i = int64_t(got) - 1; i >= 0; --i) {
-            if (window[size_t(i)] == '\n') {
-                result = lower + i + 1;
-                found = true;
-                break;
-            }
-        }
-        if (!found && lower == 0) {
-            result = 0;
-            found = true;
-        }
-        from = lower;
-        step = std::min<int64_t>(step * 2, kAnchorWindow);
-    }
-    if (saved != wxInvalidOffset)
-        m_file.Seek(saved);
-    return result;
+    const int64_t at = ScanBack(pos, [](unsigned char b) { return b == '\n'; });
+    if (at == kBackScanStart)
+        return 0;
+    return at < 0 ? pos : at + 1;
 }
 
 // ---- segments --------------------------------------------------------------------

@@ -149,6 +149,9 @@ protected:
 
 private:
     int64_t AlignMultiByte(int64_t position, bool backward);
+    static constexpr int64_t kBackScanStart = -2;
+    template <class Match>
+    int64_t ScanBack(int64_t position, Match match);
     int64_t AlignShifted(int64_t position);
     int64_t AlignAfterLineFeed(int64_t position);
     bool ReadAt(int64_t offset, char* buffer, size_t count, size_t* got);
