@@ -673,6 +673,16 @@ Attempt RunAttempt(Setup& s, Window<T>& w, size_t& i, int32_t startElement, int6
     int32_t repElement = -1;
     size_t repCount = 0, repEnd = 0;
     bool lost = false;
+    // the last repeat gives its newest unit back and matching resumes after it
+    auto giveBack = [&] {
+        const size_t newEnd = repEnd - 1;
+        position -= int32_t(q - newEnd);
+        st.gaveBack = true;
+        element = repElement + 1;
+        --repCount;
+        repEnd = newEnd;
+        q = newEnd;
+    };
     const bool breakFirst = s.lineStartFirst && startElement == 0;
     int64_t startOffset = w.Offset(i);
     if (s.ElementKind(element) == 0) {
@@ -741,13 +751,7 @@ Attempt RunAttempt(Setup& s, Window<T>& w, size_t& i, int32_t startElement, int6
                 break;
             }
             if (repCount > 0 && repEnd > 0 && !lost) {
-                size_t newEnd = repEnd - 1;
-                position -= int32_t(q - newEnd);
-                st.gaveBack = true;
-                element = repElement + 1;
-                --repCount;
-                repEnd = newEnd;
-                q = newEnd;
+                giveBack();
                 continue;
             }
             a.result = Attempt::kFail;
@@ -759,13 +763,7 @@ Attempt RunAttempt(Setup& s, Window<T>& w, size_t& i, int32_t startElement, int6
         int r = zvRegex::Match(c, element, position, complete, st);
         if (r == 0) {
             if (repCount > 0 && repEnd > 0 && q >= repEnd - 1 && !lost) {
-                size_t newEnd = repEnd - 1;
-                position -= int32_t(q - newEnd);
-                st.gaveBack = true;
-                element = repElement + 1;
-                --repCount;
-                repEnd = newEnd;
-                q = newEnd;
+                giveBack();
                 continue;
             }
             a.result = Attempt::kFail;
