@@ -609,7 +609,7 @@ bool zvDocument::WriteSavedFile(const wxString& target, bool converted)
     if (ZvxApp* app = ZvxApp::Get()) {
         const wxString words = app->GetWordfilesDir();
         if (target.find(".zvw", 1) != wxString::npos && !words.empty() && target.StartsWith(words))
-            zvLangSyntax::LoadWordfiles();
+            zvLangSyntax::LoadWordfiles(words);
     }
     return true;
 }
