@@ -262,7 +262,8 @@ public:
     bool IsCancelRequested();
     bool IsExecuting();
     std::size_t GetQueueSize();
-    // A copy of the running command, or a default record when none runs.
+    // A copy of the running command without its input and output pointers
+    // (they belong to the worker), or a default record when none runs.
     ThreadCommandParams GetCurrentCommand();
     // The running command's id, or IdleCommandId() when none runs.
     const int* GetCurrentCommandId();
