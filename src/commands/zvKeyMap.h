@@ -261,6 +261,8 @@ public:
     bool IsChordPending() const { return !candidates.IsEmpty(); }
     const KeyStroke& GetCurrentKeyStroke() const { return current; }
     bool IsTimerRunning() const { return timer.IsRunning(); }
+    // The chord timer itself, so that tests can run its expiry at once.
+    wxKeyTimer& GetChordTimer() { return timer; }
 
     // Milliseconds of a steady clock; tests may put a clock of their own in
     // place (null restores the real one).
