@@ -94,7 +94,7 @@ ReadResult ReadKeyMappingFile(const wxString& path, wxMemoryBuffer& buffer, std:
         return ReadResult::Damaged;
     }
     size_t capacity = kInitialBufferSize;
-    if (capacity < size)
+    if (capacity <= size)  // room for the probe byte past the end, too
         capacity = size_t(size) + kInitialBufferSize;
     unsigned char* p = static_cast<unsigned char*>(buffer.GetWriteBuf(capacity));
     if (!p) {
