@@ -184,11 +184,18 @@ const wchar_t* NameForCode(int32_t code)
     return nullptr;
 }
 
+// Names are read in the user-interface language; the English names are
+// read too, since the default shortcuts and FormatKeyStroke write them.
 const KeyNameEntry* EntryForToken(const wxString& token)
 {
     for (const KeyNameEntry& e : KeyNameTable)
     {
         if (token.IsSameAs(wxGetTranslation(e.name), false))
+            return &e;
+    }
+    for (const KeyNameEntry& e : KeyNameTable)
+    {
+        if (token.IsSameAs(e.name, false))
             return &e;
     }
     return nullptr;
@@ -199,6 +206,8 @@ void ReplaceTranslated(wxString& text, const wchar_t* longName, const wchar_t* s
     const wxString from = wxGetTranslation(longName);
     if (!from.empty())
         text.Replace(from, wxGetTranslation(shortName), true);
+    if (from != longName)
+        text.Replace(longName, shortName, true);
 }
 
 bool IsWide(wchar_t c)

@@ -1,10 +1,16 @@
 // Keystroke texts: reading, writing and the round trip between the two.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
 #include <wx/defs.h>
+#include <wx/filename.h>
+#include <wx/translation.h>
+
+#include "TestEnv.h"
 
 #include "commands/zvKeyStroke.h"
 
@@ -322,6 +328,71 @@ TEST(KeyNameTable, Shape)
         ASSERT_NE(nullptr, e.name);
         EXPECT_GT(e.keyCode, 0) << wxString(e.name);
     }
+}
+
+// A catalogue of the user-interface language, written as a ".mo" file.
+std::string MoFile(const std::map<std::string, std::string>& entries)
+{
+    std::map<std::string, std::string> all = entries;
+    all[""] = "Content-Type: text/plain; charset=UTF-8\n";
+    const uint32_t n = uint32_t(all.size());
+    const uint32_t origTable = 28, transTable = origTable + 8 * n, strings = transTable + 8 * n;
+    std::string head, orig, trans, pool;
+    auto put = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    for (uint32_t v : {0x950412deu, 0u, n, origTable, transTable, 0u, strings})
+        put(head, v);
+    for (const auto& kv : all)
+    {
+        put(orig, uint32_t(kv.first.size()));
+        put(orig, strings + uint32_t(pool.size()));
+        pool += kv.first + '\0';
+    }
+    for (const auto& kv : all)
+    {
+        put(trans, uint32_t(kv.second.size()));
+        put(trans, strings + uint32_t(pool.size()));
+        pool += kv.second + '\0';
+    }
+    return head + orig + trans + pool;
+}
+
+class TranslatedKeyNames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxFileName::Mkdir(wxString(dir.path() + "/de/LC_MESSAGES"), wxS_DIR_DEFAULT,
+                          wxPATH_MKDIR_FULL);
+        zvtest::WriteFile(dir.path() + "/de/LC_MESSAGES/zvxkeys.mo",
+                          MoFile({{"Ctrl", "Strg"},
+                                  {"Shift", "Umschalt"},
+                                  {"RIGHT ARROW", "PFEIL RECHTS"},
+                                  {"RIGHT", "RECHTS"}}));
+        auto* translations = new wxTranslations;
+        wxTranslations::Set(translations);
+        translations->SetLanguage("de");
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString(dir.path()));
+        ASSERT_TRUE(translations->AddCatalog("zvxkeys"));
+        ASSERT_EQ(wxString("Strg"), wxGetTranslation("Ctrl"));
+    }
+    void TearDown() override { wxTranslations::Set(nullptr); }
+
+    zvtest::TempDir dir;
+};
+
+TEST_F(TranslatedKeyNames, ReadInTheLanguageAndInEnglish)
+{
+    EXPECT_EQ("ok ctrl shift key=316", Describe(Parse(L"Strg + Umschalt + PFEIL RECHTS")));
+    EXPECT_EQ("ok ctrl shift key=316", Describe(Parse(L"strg+umschalt+rechts")));
+    EXPECT_EQ("ok ctrl key=88", Describe(Parse(L"Strg+X")));
+    // The default shortcuts are English texts, and so is what formatting writes.
+    EXPECT_EQ("ok ctrl shift key=316", Describe(Parse(L"Ctrl+Shift+RIGHT ARROW")));
+    const Stroke s{true, false, true, true, false, WXK_F3};
+    EXPECT_EQ(wxString("Ctrl+Shift+F3"), Format(s));
+    EXPECT_EQ(Describe(s), Describe(Parse(Format(s).wc_str())));
 }
 
 } // namespace
