@@ -28,6 +28,24 @@ const LanguageColourGroup* Group(int32_t language, int32_t group)
     return &def->colourGroups[static_cast<size_t>(group)];
 }
 
+// Wordfiles are Latin-1: names compare with the table's own case folding,
+// whatever the locale.
+wchar_t LowerLatin1(wchar_t c)
+{
+    const uint32_t u = static_cast<uint32_t>(c);
+    return ((u >= 65 && u <= 90) || (u >= 192 && u <= 222)) ? static_cast<wchar_t>(u | 0x20) : c;
+}
+
+bool EqualsIgnoringCase(const wxString& name, const wchar_t* text)
+{
+    size_t i = 0;
+    for (wxString::const_iterator it = name.begin(); it != name.end(); ++it, ++i) {
+        if (text[i] == 0 || LowerLatin1(static_cast<wchar_t>((*it).GetValue())) != LowerLatin1(text[i]))
+            return false;
+    }
+    return text[i] == 0;
+}
+
 }  // namespace langcolours
 }  // namespace
 
@@ -112,10 +130,11 @@ int32_t zvLangSyntax::FindGroupByName(const qrlThemes::SyntaxColourSet* /*theme*
     const LanguageDefinition* def = langcolours::Language(language);
     if (!def)
         return 0;
-    const wxString wanted(name ? name : L"");
+    if (!name)
+        name = L"";
     const int32_t count = GetGroupCount(language);
     for (int32_t i = 0; i < count && static_cast<size_t>(i) < def->colourGroups.size(); ++i)
-        if (def->colourGroups[static_cast<size_t>(i)].name.CmpNoCase(wanted) == 0)
+        if (langcolours::EqualsIgnoringCase(def->colourGroups[static_cast<size_t>(i)].name, name))
             return i;
     return 0;
 }
