@@ -76,28 +76,33 @@ const LangCharVector* Bucket(const LanguageColourGroup& group, uint32_t key, boo
 // Characters of a bucket without its terminating zero.
 size_t BucketLength(const LangCharVector& bucket) { return bucket.back() == 0 ? bucket.size() - 1 : bucket.size(); }
 
-// Position of text (length characters, the first a blank) in the bucket,
-// exactly or ignoring case; -1 when not found. With ignoreCase the text must
-// already be lower-cased. The whole bucket is searched, however long.
+// Position of text (length characters, a blank first and last) in the
+// bucket, exactly or ignoring case; -1 when not found. With ignoreCase the
+// text must already be lower-cased. A zero also ends a word: a "**" line
+// stored after an ordinary line takes the blank that closed it. The whole
+// bucket is searched, however long.
 ptrdiff_t Find(const LangCharVector& bucket, const wchar_t* text, size_t length, bool ignoreCase)
 {
-    const size_t size = BucketLength(bucket);
-    if (length == 0 || size < length)
+    const size_t size = bucket.size();  // the terminating zero may close the last word
+    if (length < 2 || size < length)
         return -1;
     const wchar_t* data = bucket.data();
+    const size_t body = length - 1;  // blank and word, without the closing blank
     const size_t last = size - length;
+    const auto closes = [&](size_t at) {
+        const wchar_t c = data[at + body];
+        return c == L' ' || c == 0;
+    };
     if (!ignoreCase) {
-        // Anchor on the second character (the first of the word): the framing
-        // blank is everywhere.
-        const wchar_t second = length > 1 ? text[1] : text[0];
-        const size_t shift = length > 1 ? 1 : 0;
-        size_t from = shift;
-        while (from <= last + shift) {
-            const wchar_t* hit = std::wmemchr(data + from, second, last + shift + 1 - from);
+        // Anchor on the word's first character: the framing blank is everywhere.
+        const wchar_t first = text[1];
+        size_t from = 1;
+        while (from <= last + 1) {
+            const wchar_t* hit = std::wmemchr(data + from, first, last + 2 - from);
             if (!hit)
                 return -1;
-            const size_t at = static_cast<size_t>(hit - data) - shift;
-            if (std::wmemcmp(data + at, text, length) == 0)
+            const size_t at = static_cast<size_t>(hit - data) - 1;
+            if (std::wmemcmp(data + at, text, body) == 0 && closes(at))
                 return static_cast<ptrdiff_t>(at);
             from = static_cast<size_t>(hit - data) + 1;
         }
@@ -105,9 +110,9 @@ ptrdiff_t Find(const LangCharVector& bucket, const wchar_t* text, size_t length,
     }
     for (size_t at = 0; at <= last; ++at) {
         size_t i = 0;
-        while (i < length && LowerLatin1(data[at + i]) == text[i])
+        while (i < body && LowerLatin1(data[at + i]) == text[i])
             ++i;
-        if (i == length)
+        if (i == body && closes(at))
             return static_cast<ptrdiff_t>(at);
     }
     return -1;
