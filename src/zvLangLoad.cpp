@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <fcntl.h>
@@ -150,6 +151,8 @@ void zvLangSyntax::LoadWordfiles(const wxString& folder)
     wxString base = folder;
     wxArrayString files;
     if (!base.empty() && wxDir::Exists(base)) {
+        // An unreadable folder loads nothing and is not reported.
+        wxLogNull quiet;
         wxDir dir(base);
         if (dir.IsOpened()) {
             zvTraverser traverser(files, true, wxS("*.zvw"), false);
@@ -171,7 +174,7 @@ void zvLangSyntax::LoadWordfiles(const wxString& folder)
                 names.push_back(name);
         }
         std::sort(names.begin(), names.end(),
-                  [](const wxString& a, const wxString& b) { return a.ToStdWstring() < b.ToStdWstring(); });
+                  [](const wxString& a, const wxString& b) { return a.compare(b) < 0; });
 
         const uint32_t languagesBefore = WritableTable().languageCount;
         for (const wxString& name : names) {
