@@ -278,7 +278,7 @@ TEST_F(LanguageTableTest, WordGroupAndSpelling)
     };
     const Case cases[] = {
         {L"class", 0, L"class"},
-        {L"CLASS", -1, nullptr},        // key "C" has no list; "c" gives the candidate below
+        {L"CLASS", 0, L"class"},          // key "C" has no list; the other-case key "c" has
         {L"struct", 2, L"struct"},
         {L"writeline", 2, L"WriteLine"},  // found through the other-case key
         {L"WRITELINE", 2, L"WriteLine"},  // same key, compared lower-cased
@@ -292,13 +292,6 @@ TEST_F(LanguageTableTest, WordGroupAndSpelling)
         const int32_t group = zvLangSyntax::FindWordGroup(c.token, length, language);
         const wchar_t* spelling = zvLangSyntax::FindWordSpelling(c.token, length, language);
         if (c.spelling == nullptr) {
-            // "CLASS": the other-case key "c" holds class.
-            if (std::wcscmp(c.token, L"CLASS") == 0) {
-                EXPECT_EQ(group, 0);
-                ASSERT_NE(spelling, nullptr);
-                EXPECT_EQ(std::wstring(spelling, 5), L"class");
-                continue;
-            }
             EXPECT_EQ(group, -1);
             EXPECT_EQ(spelling, nullptr);
             continue;
