@@ -151,10 +151,6 @@ void Build(SearchTexts& s, const wchar_t* token, int64_t length, bool tag, bool 
     s.a[end++] = L' ';
     s.a[end] = 0;
     s.aLength = end;
-    for (size_t i = 0; i <= s.aLength; ++i)
-        s.aLower[i] = LowerLatin1(s.a[i]);
-    for (size_t i = 0; s.bLength && i <= s.bLength; ++i)
-        s.bLower[i] = LowerLatin1(s.b[i]);
 
     // Key: the word's first character, past "<" or "</" in tag languages and
     // past "\" in LaTeX.
@@ -242,6 +238,11 @@ WordHit FindWord(const wchar_t* token, int64_t length, int32_t language)
         return {};
     SearchTexts s;
     Build(s, token, length, zvLangSyntax::IsTagLanguage(language), zvLangSyntax::IsLatexLanguage(language), false);
+    // Lower-cased twins for the comparisons that ignore case.
+    for (size_t i = 0; i <= s.aLength; ++i)
+        s.aLower[i] = LowerLatin1(s.a[i]);
+    for (size_t i = 0; s.bLength && i <= s.bLength; ++i)
+        s.bLower[i] = LowerLatin1(s.b[i]);
     const uint32_t otherKey = static_cast<uint32_t>(OtherCase(static_cast<wchar_t>(s.key)));
     if (s.key > 255 || otherKey > 255)
         return {};
