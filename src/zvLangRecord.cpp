@@ -28,7 +28,9 @@ constexpr Rgb kDefaultGroupColours[10] = {
 // white.
 wxColour WindowBackground()
 {
-    if (wxTheApp && wxTheApp->IsGUI())
+    // wxTheApp would downcast a console application object to wxApp.
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app && app->IsGUI())
         return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     return wxColour(255, 255, 255);
 }
