@@ -772,9 +772,9 @@ TEST_F(WordfileTest, ZeroByteEndsTheText)
     EXPECT_EQ(Bucket(lang.colourGroups[5], L'a'), L"<none>");
 }
 
-TEST_F(WordfileTest, LongLinesComeInPieces)
+TEST_F(WordfileTest, LongLinesAreSplit)
 {
-    // 5000 characters: a piece of 4096 and one of 904, each a line.
+    // 5000 characters: a part of 4096 and one of 904, each a line.
     const std::string word = "a" + std::string(4095, 'b') + "c" + std::string(903, 'd');
     const LanguageDefinition& lang = One("/L1\"x\"\n/C1\n" + word + "\n");
     EXPECT_EQ(Bucket(lang.colourGroups[5], L'a'), L" a" + std::wstring(4095, L'b') + L" ");
@@ -821,7 +821,7 @@ TEST_F(WordfileTest, UnreadableInput)
 // must parse without touching memory outside the record.
 TEST_F(WordfileTest, RandomInputNeverBreaksTheParser)
 {
-    const char* pieces[] = {
+    const char* fragments[] = {
         "/L1", "/L12\"", "/C", "/C1\"", "/C20", "/C99", "/ColorNormal ", "/ColorString ", "Colors = ",
         "Colors Back = ", "Font Style = ", "Colors Auto Back = ", "String Chars =", "Escape Char = ",
         "Block Comment On = ", "Block Comment Off Alt = ", "Line Comment = ", "Line Comment Num = ",
@@ -846,11 +846,11 @@ TEST_F(WordfileTest, RandomInputNeverBreaksTheParser)
                 for (size_t i = 0; i < n; ++i)
                     file.push_back(static_cast<char>(1 + random() % 255));
             } else {
-                file += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+                file += fragments[random() % (sizeof fragments / sizeof fragments[0])];
             }
         }
         if (round % 5 == 0)
-            file += std::string(5000, 'z');  // a line longer than the line reader's piece
+            file += std::string(5000, 'z');  // a line longer than the line reader takes at once
         zvLangSyntax::ClearLanguages();
         Parse(file);
         const LanguageTable& table = Table();
