@@ -200,8 +200,8 @@ public:
         const LanguageTable* m_previous;
     };
 
-    // The table this thread reads: its pinned table, the table being built
-    // by a load running on this thread, else the current one.
+    // The table this thread reads: the table being built by a load running
+    // on this thread, else its pinned table, else the current one.
     static const LanguageTable& Table();
     // The table that the parser appends to: the one being built by a load
     // on this thread, else the current one (tests parse files directly).

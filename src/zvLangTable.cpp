@@ -36,10 +36,11 @@ zvLangSyntax::TablePin::~TablePin() { t_pinned = m_previous; }
 
 const LanguageTable& zvLangSyntax::Table()
 {
-    if (t_pinned)
-        return *t_pinned;
+    // A load on this thread reads what it builds, even under a pin.
     if (t_building)
         return *t_building;
+    if (t_pinned)
+        return *t_pinned;
     // The GUI thread is the only one that publishes, so the table it reads
     // here stays alive until its own next publish.
     return *LoadCurrent();
