@@ -1,25 +1,22 @@
 // The main frame. Only the least that the document model calls exists yet.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
+
+#include "zvLineIndex.h"
 
 class zvDocument;
 class zvView;
+class zvContentParserThread;
 
-// What the content parser is asked to index: a copy of the values it needs,
-// so that it never reaches into the document from its thread.
-struct zvParseRequest {
-    wxString path;
-    int32_t bomSize = 0;
-    int32_t terminator = 1;
-    int32_t encoding = 4;
-    int32_t language = -1;
-};
+// The document's request to the content parser (ContentParseRequest).
+using zvParseRequest = ContentParseRequest;
 
-// Tests only: sees the requests that reach a frame while the frame itself
-// does nothing with them.
+// Tests only: sees the requests that reach a frame.
 class zvMainTestRecorder {
 public:
     virtual ~zvMainTestRecorder() = default;
@@ -29,12 +26,41 @@ public:
     virtual void PreviewChange(zvView*) {}
 };
 
-class zvMain {
+class zvMain : public wxEvtHandler {
 public:
+    zvMain();
+    ~zvMain() override;
+
+    // ---- content parser (DocView/zvMainContentParser.cpp) ----
+    // Creation step: makes the frame's content-parser thread and runs it.
+    // False when the thread could not be made or started.
+    bool CreateContentParser();
+    // Close step: nothing more reaches the frame from the thread, which is
+    // told to exit (running parse stopped, queued ones dropped) and
+    // forgotten; notifications already queued are handled and freed.
+    void CloseContentParser();
+    // Queues a parse of the request's working file unless one for the same
+    // path is queued or running; a parse of another file is cancelled first.
+    void StartContentParser(const ContentParseRequest& request);
+    // Command-done notification of a content parse: applies a valid index to
+    // the document whose working file it describes, when the file is still
+    // as it was indexed; an index of an older generation of the document is
+    // dropped and asked for again.
+    void OnContentParserDone(wxCommandEvent& event);
+    zvContentParserThread* GetContentParserThread() const { return m_contentParser; }
+    // The frame's own id (a UUID made at construction), owner of its commands.
+    const wxString& GetFrameId() const { return m_frameId; }
+    // Path of a working file -> key of the parse queued or running for it.
+    const std::map<wxString, wxString>& GetActiveParses() const { return m_activeParses; }
+    // The last progress notification of a parse: bytes scanned and total.
+    int64_t GetParseProgressDone() const { return m_parseDone; }
+    int64_t GetParseProgressTotal() const { return m_parseTotal; }
+
     void RequestContentParsing(const zvParseRequest& request)
     {
         if (m_testRecorder)
             m_testRecorder->ContentParsing(request);
+        StartContentParser(request);
     }
     void RequestCodeFolding(zvDocument* doc, bool now = false)
     {
@@ -65,4 +91,16 @@ public:
     class zvSpellChecker* GetSpellChecker() const { return nullptr; }
 
     zvMainTestRecorder* m_testRecorder = nullptr;
+
+private:
+    // Every notification of the frame's threads; each record is freed here.
+    void OnThreadNotify(wxCommandEvent& event);
+    bool HasQueuedEvents();
+
+    zvContentParserThread* m_contentParser = nullptr;
+    std::map<wxString, wxString> m_activeParses;
+    wxString m_frameId;
+    bool m_closing = false;
+    int64_t m_parseDone = 0;
+    int64_t m_parseTotal = 0;
 };

@@ -137,16 +137,17 @@ void zvDocument::StartContentParsing()
     zvMain* frame = GetMainFrame();
     const int64_t threshold = HasValidLanguage() ? kParseThresholdWithLanguage : kParseThresholdPlain;
     if (GetViews().empty() || GetFileLength() >= threshold) {
-        m_lineIndex.offsets.clear();
-        m_lineIndex.lineCount = 0;
-        m_lineIndex.step = 1;
+        // also moves the edit generation on, so that a parse still running
+        // for an earlier state of the file is not applied
+        ResetLineIndex();
         if (frame) {
-            zvParseRequest request;
-            request.path = GetTempFilePath();
+            ContentParseRequest request;
             request.bomSize = m_bomSize;
+            request.path = GetTempFilePath();
             request.terminator = m_lineTerminator;
             request.encoding = m_encoding;
             request.language = m_language;
+            request.generation = m_lineIndexGeneration;
             frame->RequestContentParsing(request);
         }
     }

@@ -235,6 +235,10 @@ public:
     bool ShiftLineIndex(int64_t offset, int64_t byteDelta, int64_t line, int64_t lineDelta);
     // Tests and tools: fewer samples than kLineIndexCapacity.
     void SetLineIndexCapacity(int64_t capacity) { m_lineIndexCapacity = capacity < 10 ? 10 : capacity; }
+    // Bumped by every change of the working file that moves or drops the
+    // index (edits, rewrites); a background index asked for at an older
+    // generation is not applied.
+    uint64_t GetLineIndexGeneration() const { return m_lineIndexGeneration; }
 
     // Hidden (collapsed) lines: inclusive ranges, ascending, not overlapping.
     const std::vector<std::pair<int64_t, int64_t>>& GetHiddenRanges() const { return m_hiddenRanges; }
@@ -256,6 +260,7 @@ protected:
     // Samples behind an edit that changed the line count were dropped; the
     // next query rescans from the last sample kept.
     bool m_lineIndexStale = false;
+    uint64_t m_lineIndexGeneration = 0;
     // Builds the index when it is missing or stale; false when it cannot be.
     bool EnsureLineIndex();
     int64_t LineIndexTail();

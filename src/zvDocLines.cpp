@@ -11,100 +11,11 @@
 #include "common/Log.h"
 #include "util/zvConverter.h"
 
-// ---- line-end scanner ----------------------------------------------------------
-
-LineEndScanner::LineEndScanner(int32_t encoding, wchar_t lineEnd)
-{
-    const unsigned char c = static_cast<unsigned char>(lineEnd);
-    switch (encoding) {
-    case 5:  // UTF-16 LE
-        m_width = 2, m_keyIndex = 0, m_unit[0] = c, m_unit[1] = 0;
-        break;
-    case 6:  // UTF-16 BE
-        m_width = 2, m_keyIndex = 1, m_unit[0] = 0, m_unit[1] = c;
-        break;
-    case 7:  // UTF-32 LE
-        m_width = 4, m_keyIndex = 0, m_unit[0] = c, m_unit[1] = m_unit[2] = m_unit[3] = 0;
-        break;
-    case 8:  // UTF-32 BE
-        m_width = 4, m_keyIndex = 3, m_unit[0] = m_unit[1] = m_unit[2] = 0, m_unit[3] = c;
-        break;
-    default:
-        m_width = 1, m_keyIndex = 0, m_unit[0] = c;
-        // Code pages beyond the ASCII-based ones may place CR and LF
-        // elsewhere (EBCDIC): take the byte the code page gives them.
-        if (encoding > 10) {
-            const std::string bytes = WideToEncodedBytes(wxString(lineEnd), encoding);
-            if (bytes.size() == 1)
-                m_unit[0] = static_cast<unsigned char>(bytes[0]);
-        }
-        break;
-    }
-}
-
-size_t LineEndScanner::Find(const char* data, size_t n) const
-{
-    if (m_width == 1) {
-        const void* hit = memchr(data, m_unit[0], n);
-        return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
-    }
-    const size_t w = static_cast<size_t>(m_width);
-    const size_t key = static_cast<size_t>(m_keyIndex);
-    const size_t limit = n - n % w;
-    size_t pos = key;
-    while (pos < limit) {
-        const void* hit = memchr(data + pos, m_unit[key], limit - pos);
-        if (!hit)
-            return n;
-        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - data);
-        const size_t rem = (at - key) % w;
-        if (rem == 0 && memcmp(data + at - key, m_unit, w) == 0)
-            return at - key;
-        // the key byte of the next whole unit
-        pos = at - rem + w;
-    }
-    return n;
-}
-
-int64_t LineEndScanner::Count(const char* data, size_t n) const
-{
-    int64_t count = 0;
-    const size_t w = static_cast<size_t>(m_width);
-    size_t i = 0;
-    while (i < n) {
-        const size_t f = Find(data + i, n - i);
-        if (f >= n - i)
-            break;
-        ++count;
-        i += f + w;
-    }
-    return count;
-}
-
-bool LineEndScanner::IsLineEnd(const char* data) const { return memcmp(data, m_unit, m_width) == 0; }
-
 // ---- reading ----------------------------------------------------------------------
 
 namespace {
 
-// Reads up to size bytes at offset; fewer only at the end of the file; -1 on
-// an error.
-ssize_t ReadAt(int fd, char* buffer, size_t size, int64_t offset)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
+ssize_t ReadAt(int fd, char* buffer, size_t size, int64_t offset) { return ReadLineBlock(fd, buffer, size, offset); }
 
 int64_t AlignUp(int64_t offset, int width)
 {
@@ -123,7 +34,8 @@ void zvDocument::SetLineIndex(const LineIndex& index)
     m_lineIndex.lineCount = index.lineCount;
     m_lineIndex.step = index.step;
     m_lineIndex.offsets = index.offsets;
-    m_lineIndexTail = -1;
+    m_lineIndex.tail = index.tail;
+    m_lineIndexTail = index.tail >= 0 && index.IsValid() ? index.tail : -1;
     m_noLineEndLength = -1;
     m_lineIndexStale = false;
 }
@@ -134,6 +46,9 @@ void zvDocument::ResetLineIndex()
     m_lineIndexTail = -1;
     m_noLineEndLength = -1;
     m_lineIndexStale = false;
+    // The file changed under the index: a background build asked for before
+    // this is out of date.
+    ++m_lineIndexGeneration;
 }
 
 bool zvDocument::BuildLineIndex(int64_t start)
@@ -143,88 +58,19 @@ bool zvDocument::BuildLineIndex(int64_t start)
     const int64_t length = m_file.GetLength();
     if (length < 0)
         return false;
-    LineIndex& index = m_lineIndex;
-    const LineEndScanner scanner = LineEndScanner::ForTerminator(m_encoding, m_lineTerminator);
-    const int width = scanner.Width();
-
-    int64_t position;
-    int64_t line;
-    int64_t step;
-    size_t kept;
-    if (index.IsValid() && index.offsets[0] < start) {
-        // resume from the last sample below start
-        const auto it = std::lower_bound(index.offsets.begin(), index.offsets.end(), start);
-        kept = static_cast<size_t>(it - index.offsets.begin()) - 1;
-        position = index.offsets[kept];
-        step = index.step;
-        line = static_cast<int64_t>(kept) * step;
-    } else {
-        position = AlignUp(std::max<int64_t>(start, 0), width);
-        line = 0;
-        step = 1;
-        kept = 0;
-    }
-
-    const size_t capacity = static_cast<size_t>(m_lineIndexCapacity);
-    std::vector<char> block;
-    try {
-        if (index.offsets.capacity() < capacity)
-            index.offsets.reserve(capacity);
-        block.resize(kLineScanBlock);
-    } catch (const std::exception& e) {
-        LogStream("zvDoc", __LINE__, true) << e.what();
+    LineScanControl control;
+    control.logUnit = "zvDoc";
+    const LineScanResult result =
+        ScanLineIndex(m_file.Handle().fd(), length, LineEndScanner::ForTerminator(m_encoding, m_lineTerminator),
+                      start, m_lineIndexCapacity, m_lineIndex, control);
+    if (result == LineScanResult::NoMemory)
+        return false;
+    if (result != LineScanResult::Done) {
+        ResetLineIndex();
         return false;
     }
-    index.offsets.resize(kept);
-
-    const int fd = m_file.Handle().fd();
-    int64_t lineStart = position;
-    int64_t blockStart = position;
-    while (blockStart < length) {
-        const size_t want = static_cast<size_t>(std::min<int64_t>(kLineScanBlock, length - blockStart));
-        const ssize_t got = ReadAt(fd, block.data(), want, blockStart);
-        if (got < 0) {
-            LogStream("zvDoc", __LINE__) << "line index: read failed at " << blockStart << ": " << strerror(errno);
-            ResetLineIndex();
-            return false;
-        }
-        if (got == 0)
-            break;
-        const size_t n = static_cast<size_t>(got);
-        size_t i = 0;
-        for (;;) {
-            const size_t f = scanner.Find(block.data() + i, n - i);
-            if (f >= n - i)
-                break;
-            const size_t at = i + f;
-            if (line % step == 0) {
-                if (index.offsets.size() >= capacity) {
-                    // keep every tenth sample: entry k again holds line k * step
-                    step *= 10;
-                    size_t j = 0;
-                    for (size_t e = 0; e < index.offsets.size(); e += 10)
-                        index.offsets[j++] = index.offsets[e];
-                    index.offsets.resize(j);
-                }
-                if (line % step == 0)
-                    index.offsets.push_back(lineStart);
-            }
-            ++line;
-            lineStart = blockStart + static_cast<int64_t>(at) + width;
-            i = at + static_cast<size_t>(width);
-        }
-        blockStart += static_cast<int64_t>(n);
-        if (n < want)
-            break;
-    }
-
-    index.indexedLength = length;
-    index.lineCount = line;
-    index.step = step;
-    if (index.offsets.capacity() > index.offsets.size() * 2 + 1024)
-        index.offsets.shrink_to_fit();
-    m_lineIndexTail = lineStart;
-    m_noLineEndLength = line == 0 ? length : -1;
+    m_lineIndexTail = m_lineIndex.tail;
+    m_noLineEndLength = m_lineIndex.lineCount == 0 ? m_lineIndex.indexedLength : -1;
     m_lineIndexStale = false;
     return true;
 }
@@ -378,6 +224,7 @@ int64_t zvDocument::AdvanceLines(int64_t start, int64_t count)
 
 bool zvDocument::ShiftLineIndex(int64_t offset, int64_t byteDelta, int64_t line, int64_t lineDelta)
 {
+    ++m_lineIndexGeneration;
     bool shifted = false;
     LineIndex& index = m_lineIndex;
     if (index.IsValid()) {

@@ -6,16 +6,31 @@
 
 #include <wx/string.h>
 
+#include <sys/types.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+// Line numbers start at 0 with the line that begins at the start offset (the
+// byte-order mark's size); lineCount is the number of line ends, so the text
+// behind the last line end, if any, is line lineCount.
 struct LineIndex {
     wxString path;
     int64_t indexedLength = 0;
     int64_t lineCount = 0;
     int64_t step = 1;
     std::vector<int64_t> offsets;
+    // Where the text behind the last line end starts (indexedLength when the
+    // file ends with a line end); -1 when not known.
+    int64_t tail = -1;
+    // A background build's stamp: the document's edit generation when it
+    // asked, and the working file's modification time (ns) when the scan
+    // began. A result whose stamp no longer matches is not applied.
+    uint64_t generation = 0;
+    int64_t modifiedNs = -1;
 
     bool IsValid() const { return !offsets.empty() && lineCount != 0 && step != 0; }
     // No offsets, no lines, step 1; the path stays.
@@ -67,4 +82,46 @@ private:
     int m_width = 1;
     int m_keyIndex = 0;  // the one byte of the unit that memchr looks for
     unsigned char m_unit[4] = {10, 0, 0, 0};
+};
+
+// Reads up to size bytes at offset, retrying short reads; fewer only at the
+// end of the file, -1 on an error.
+ssize_t ReadLineBlock(int fd, char* buffer, size_t size, int64_t offset);
+
+// What a line-index scan may be told and may tell while it runs.
+struct LineScanControl {
+    // Set from another thread to end the scan; looked at once per block.
+    const std::atomic<bool>* stop = nullptr;
+    // Called after each block with the bytes scanned so far and the total.
+    std::function<void(int64_t scanned, int64_t total)> progress;
+    // Source unit of the log records (allocation and read failures).
+    const char* logUnit = "zvLineIndex";
+};
+
+enum class LineScanResult { Done, Stopped, ReadFailed, NoMemory };
+
+// The one scan that builds a line index, for the document and for the
+// background parser alike. Reads the file `fd` of `length` bytes in blocks
+// of kLineScanBlock and records the start of every step-th line, counting
+// only line ends of `scanner` (whole code units aligned to the start).
+// When `index` is valid and its first sample lies below `start`, the scan
+// resumes at the last sample below start with the index's step; otherwise it
+// starts afresh at `start` (rounded up to the unit width) as line 0, step 1.
+// At most `capacity` samples are kept: when one more is due, the step grows
+// tenfold and every tenth sample stays. Done fills indexedLength,
+// lineCount, step, offsets and tail. Stopped and ReadFailed leave the index
+// empty (Clear); NoMemory leaves it as it was.
+LineScanResult ScanLineIndex(int fd, int64_t length, const LineEndScanner& scanner, int64_t start,
+                             int64_t capacity, LineIndex& index, const LineScanControl& control = {});
+
+// What the content parser is asked to index: a copy of what it needs from
+// the document, so that it never reaches into the document from its thread.
+struct ContentParseRequest {
+    int32_t bomSize = 0;       // the start offset: line 0 begins here
+    wxString path;             // the working file
+    int32_t terminator = 4;    // 0 CR LF, 1 LF, 2 CR (4: not set, LF)
+    int32_t encoding = 0;      // the document's encoding kind
+    int32_t language = -1;     // carried, not used by the scan
+    // The document's edit generation when it asked (see LineIndex).
+    uint64_t generation = 0;
 };
