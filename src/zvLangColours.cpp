@@ -2,6 +2,8 @@
 // when the caller has one, else from the wordfile's own group settings.
 #include "zvLangSyntax.h"
 
+#include "common/CharCase.h"
+
 #include "QRLThemes/theme_library.h"
 
 #include <algorithm>
@@ -28,19 +30,11 @@ const LanguageColourGroup* Group(int32_t language, int32_t group)
     return &def->colourGroups[static_cast<size_t>(group)];
 }
 
-// Wordfiles are Latin-1: names compare with the table's own case folding,
-// whatever the locale.
-wchar_t LowerLatin1(wchar_t c)
-{
-    const uint32_t u = static_cast<uint32_t>(c);
-    return ((u >= 65 && u <= 90) || (u >= 192 && u <= 222)) ? static_cast<wchar_t>(u | 0x20) : c;
-}
-
 bool EqualsIgnoringCase(const wxString& name, const wchar_t* text)
 {
     size_t i = 0;
     for (wxString::const_iterator it = name.begin(); it != name.end(); ++it, ++i) {
-        if (text[i] == 0 || LowerLatin1(static_cast<wchar_t>((*it).GetValue())) != LowerLatin1(text[i]))
+        if (text[i] == 0 || qrl_util::Latin1ToLowerChar(static_cast<wchar_t>((*it).GetValue())) != qrl_util::Latin1ToLowerChar(text[i]))
             return false;
     }
     return text[i] == 0;

@@ -8,6 +8,8 @@
 // terminating 0.
 #include "zvLangSyntax.h"
 
+#include "common/CharCase.h"
+
 #include "common/Log.h"
 
 #include <wx/file.h>
@@ -32,25 +34,8 @@ namespace langparser {
 
 // ---- small character services ---------------------------------------------------
 
-// Lower-cases ASCII capitals and the Latin-1 capitals 192..222 by setting bit
-// 0x20 (215, the multiplication sign, becomes 247 like the rest).
-void AsciiLatin1ToLower(unsigned char* text, int64_t count)
-{
-    for (int64_t i = 0; i < count; ++i) {
-        const unsigned char c = text[i];
-        if ((c >= 'A' && c <= 'Z') || (c >= 192 && c <= 222))
-            text[i] = static_cast<unsigned char>(c | 0x20);
-    }
-}
-
-void Latin1ToLowerWide(wchar_t* text, int64_t count)
-{
-    for (int64_t i = 0; i < count; ++i) {
-        const wchar_t c = text[i];
-        if ((c >= 65 && c <= 90) || (c >= 192 && c <= 222))
-            text[i] = static_cast<wchar_t>(c | 0x20);
-    }
-}
+using qrl_util::AsciiLatin1ToLower;
+using qrl_util::Latin1ToLowerWide;
 
 // White space of the format: fixed, so that the locale cannot change what a
 // Latin-1 byte such as 0xA0 means.

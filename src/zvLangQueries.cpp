@@ -3,6 +3,10 @@
 // group tree. An index that names no language gets a fixed answer.
 #include "zvLangSyntax.h"
 
+#include "common/CharCase.h"
+
+#include <cwchar>
+
 namespace {
 namespace langqueries {
 
@@ -21,16 +25,6 @@ int32_t Kind(int32_t language)
     if (language < 0 || static_cast<uint32_t>(language) >= table.languageCount)
         return 0;
     return zvLangSyntax::KindAt(table, static_cast<uint32_t>(language));
-}
-
-// Lower-cases ASCII and Latin-1 capitals (codes 65-90 and 192-222) in place.
-void LowerLatin1(wchar_t* text)
-{
-    for (; *text; ++text) {
-        const uint32_t c = static_cast<uint32_t>(*text);
-        if ((c >= 65 && c <= 90) || (c >= 192 && c <= 222))
-            *text = static_cast<wchar_t>(c | 0x20);
-    }
 }
 
 // Longest item handed out; buffers hold one more for the terminating zero.
@@ -387,8 +381,8 @@ bool zvLangSyntax::GetBracePair(int32_t language, int32_t pair, wchar_t* open, w
         langqueries::CopyItem(open, item, length);
         langqueries::CopyItem(close, closeItem, closeLength);
         if (lower) {
-            langqueries::LowerLatin1(open);
-            langqueries::LowerLatin1(close);
+            qrl_util::Latin1ToLowerWide(open, static_cast<int64_t>(wcslen(open)));
+            qrl_util::Latin1ToLowerWide(close, static_cast<int64_t>(wcslen(close)));
         }
         return true;
     }
@@ -446,7 +440,7 @@ bool zvLangSyntax::GetStringListItem(int32_t language, int32_t item, wchar_t* ou
             continue;
         langqueries::CopyItem(output, text, length);
         if (lower)
-            langqueries::LowerLatin1(output);
+            qrl_util::Latin1ToLowerWide(output, static_cast<int64_t>(wcslen(output)));
         return true;
     }
     return false;

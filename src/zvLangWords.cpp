@@ -8,6 +8,8 @@
 // search texts in fixed buffers and allocate nothing.
 #include "zvLangSyntax.h"
 
+#include "common/CharCase.h"
+
 #include "common/Log.h"
 
 #include <cwchar>
@@ -42,17 +44,11 @@ int32_t GroupEnd(const LanguageDefinition& def)
     return end;
 }
 
-wchar_t LowerLatin1(wchar_t c)
-{
-    const uint32_t u = static_cast<uint32_t>(c);
-    return ((u >= 65 && u <= 90) || (u >= 192 && u <= 222)) ? static_cast<wchar_t>(u | 0x20) : c;
-}
-
 // The Latin-1 lower case of c, or when c has none its upper case (the
 // inverse of LowerLatin1); c itself when it has neither.
 wchar_t OtherCase(wchar_t c)
 {
-    const wchar_t lower = LowerLatin1(c);
+    const wchar_t lower = qrl_util::Latin1ToLowerChar(c);
     if (lower != c)
         return lower;
     const uint32_t u = static_cast<uint32_t>(c);
@@ -110,7 +106,7 @@ ptrdiff_t Find(const LangCharVector& bucket, const wchar_t* text, size_t length,
     }
     for (size_t at = 0; at <= last; ++at) {
         size_t i = 0;
-        while (i < body && LowerLatin1(data[at + i]) == text[i])
+        while (i < body && qrl_util::Latin1ToLowerChar(data[at + i]) == text[i])
             ++i;
         if (i == body && closes(at))
             return static_cast<ptrdiff_t>(at);
@@ -137,7 +133,7 @@ void Build(SearchTexts& s, const wchar_t* token, int64_t length, bool tag, bool 
     s.tokenLength = n;
     s.a[0] = L' ';
     for (size_t i = 0; i < n; ++i)
-        s.a[1 + i] = lowerToken ? LowerLatin1(token[i]) : token[i];
+        s.a[1 + i] = lowerToken ? qrl_util::Latin1ToLowerChar(token[i]) : token[i];
     size_t end = 1 + n;
     s.bLength = 0;
     // The character after the token is the caller's text that follows it.
@@ -240,9 +236,9 @@ WordHit FindWord(const wchar_t* token, int64_t length, int32_t language)
     Build(s, token, length, zvLangSyntax::IsTagLanguage(language), zvLangSyntax::IsLatexLanguage(language), false);
     // Lower-cased twins for the comparisons that ignore case.
     for (size_t i = 0; i <= s.aLength; ++i)
-        s.aLower[i] = LowerLatin1(s.a[i]);
+        s.aLower[i] = qrl_util::Latin1ToLowerChar(s.a[i]);
     for (size_t i = 0; s.bLength && i <= s.bLength; ++i)
-        s.bLower[i] = LowerLatin1(s.b[i]);
+        s.bLower[i] = qrl_util::Latin1ToLowerChar(s.b[i]);
     const uint32_t otherKey = static_cast<uint32_t>(OtherCase(static_cast<wchar_t>(s.key)));
     if (s.key > 255 || otherKey > 255)
         return {};
