@@ -22,6 +22,7 @@
 #include <wx/init.h>
 
 #include "FindReplace/zvFindOptions.h"
+#include "DocView/zvContentParser.h"
 #include "Generated/zvConfig.h"
 #include "common/Process.h"
 #include "zvDoc.h"
@@ -305,6 +306,39 @@ int main(int argc, char** argv)
     const int64_t lastStart = s.noEol ? bom : doc->GetOffsetOfLine(lay.lines - 1);
     const Sample cost3 = Stop(t0);
     Report("go to last line", cost3, "-", 0, s.noEol || lastStart == bom + lay.lastLineStart * unit);
+
+    // the content parser's index of the same file, which must equal the
+    // document's own; then the last line again over the parsed index
+    {
+        const LineIndex own = index ? *index : LineIndex();
+        ContentParseRequest request;
+        request.bomSize = doc->GetBOMSize();
+        request.path = doc->GetTempFilePath();
+        request.terminator = doc->GetLineTerminator();
+        request.encoding = doc->GetEncoding();
+        zvContentParser parser;
+        LineIndex parsed;
+        ResetPeak();
+        t0 = Clock::now();
+        ok = parser.BuildLineIndex(request, parsed);
+        const Sample costParse = Stop(t0);
+        const bool same = ok && parsed.lineCount == own.lineCount && parsed.step == own.step &&
+                          parsed.offsets == own.offsets && (own.lineCount == 0 || parsed.tail == own.tail);
+        Report("content parser line index", costParse, "wc -l", wcTime,
+               same && (s.noEol ? parsed.lineCount <= 1 : (parsed.lineCount == wcLines || parsed.lineCount == wcLines + 1)));
+        std::printf("  %lld lines, step %lld, %zu samples\n", (long long)parsed.lineCount, (long long)parsed.step,
+                    parsed.offsets.size());
+        doc->ResetLineIndex();
+        if (parsed.IsValid())
+            doc->SetLineIndex(parsed);
+        ResetPeak();
+        t0 = Clock::now();
+        const int64_t parsedLast = s.noEol ? bom : doc->GetOffsetOfLine(lay.lines - 1);
+        const Sample costLast = Stop(t0);
+        Report("go to last line (parsed)", costLast, "-", 0, s.noEol || parsedLast == bom + lay.lastLineStart * unit);
+        std::printf("  go to line %lld over the parsed index: %.1f us\n", (long long)(lay.lines - 1),
+                    costLast.seconds * 1e6);
+    }
 
     // a literal near the end
     const double grepTime = TimeCommand({"grep", "-c", kNeedle, gen}, &out);
