@@ -95,7 +95,7 @@ public:
 private:
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
-    bool HasQueuedEvents();
+    size_t QueuedEventCount();
 
     zvContentParserThread* m_contentParser = nullptr;
     std::map<wxString, wxString> m_activeParses;

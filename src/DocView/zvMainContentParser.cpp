@@ -86,15 +86,16 @@ void zvMain::CloseContentParser()
     }
     m_activeParses.clear();
     // Free what the thread posted before it was detached (an index may be
-    // among it).
-    while (wxTheApp && HasQueuedEvents())
+    // among it). One round per queued event: inside a yield some events are
+    // held back, and the loop must not wait for them.
+    for (size_t n = QueuedEventCount(); n > 0 && wxTheApp && QueuedEventCount() > 0; --n)
         ProcessPendingEvents();
 }
 
-bool zvMain::HasQueuedEvents()
+size_t zvMain::QueuedEventCount()
 {
     wxCriticalSectionLocker lock(m_pendingEventsLock);
-    return m_pendingEvents && !m_pendingEvents->IsEmpty();
+    return m_pendingEvents ? m_pendingEvents->GetCount() : 0;
 }
 
 void zvMain::StartContentParser(const ContentParseRequest& request)

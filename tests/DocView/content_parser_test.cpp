@@ -612,3 +612,21 @@ TEST_F(ParserThreadTest, OneParsePerFileAndTheNewestFileWins)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParserThreadTest, AClosingFrameAppliesNothingMore)
+{
+    ParsedDoc& doc = OpenDocument("closing.txt", 4);
+    doc.StartContentParsing();
+    ASSERT_TRUE(frame_.Wait(1));  // the result waits in the frame's queue
+    frame_.CloseContentParser();
+    EXPECT_EQ(frame_.GetContentParserThread(), nullptr);
+    EXPECT_TRUE(frame_.GetActiveParses().empty());
+    frame_.Handle();
+    EXPECT_EQ(doc.GetLineIndex(), nullptr);
+    doc.StartContentParsing();  // no thread: nothing is queued
+    EXPECT_TRUE(frame_.GetActiveParses().empty());
+}
+
+} // namespace
