@@ -22,23 +22,6 @@ namespace {
 
 constexpr size_t kBlock = 1048576;  // a multiple of every code-unit width
 
-ssize_t ReadAt(int fd, char* buffer, size_t size, int64_t offset)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
 std::string ToPath(const wxString& path) { return std::string(path.fn_str()); }
 
 // The converted text of a working file: written into a sibling temporary
@@ -237,7 +220,7 @@ bool zvDocument::ReadTextBytes(std::vector<char>& bytes, bool appendZeros, bool 
     const int fd = m_file.Handle().fd();
     for (int64_t at = 0; at < textLength;) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(kBlock, textLength - at));
-        const ssize_t got = ReadAt(fd, text.data() + at, want, m_bomSize + at);
+        const ssize_t got = ReadLineBlock(fd, text.data() + at, want, m_bomSize + at);
         if (got < 0)
             return false;
         if (got == 0) {  // the file became shorter meanwhile
@@ -287,7 +270,7 @@ bool zvDocument::GetCharAt(int64_t offset, CharRecord* record)
         // one unit back, or two when that unit closes a surrogate pair
         int64_t previous = start - 2;
         unsigned char units[4] = {0, 0, 0, 0};
-        if (previous - 2 >= m_bomSize && ReadAt(m_file.Handle().fd(), reinterpret_cast<char*>(units), 4,
+        if (previous - 2 >= m_bomSize && ReadLineBlock(m_file.Handle().fd(), reinterpret_cast<char*>(units), 4,
                                                  previous - 2) == 4) {
             const bool le = m_encoding == 5;
             const unsigned high = le ? units[0] | (units[1] << 8) : (units[0] << 8) | units[1];
@@ -415,7 +398,7 @@ bool zvDocument::RewriteLineEnds(int mode, int32_t kind, Undoable* recorder, wxV
             std::vector<char> prefix(std::min<size_t>(kBlock, static_cast<size_t>(std::max<int64_t>(at, 1))));
             for (int64_t p = 0; p < at;) {
                 const size_t want = static_cast<size_t>(std::min<int64_t>(prefix.size(), at - p));
-                if (ReadAt(fd, prefix.data(), want, p) != static_cast<ssize_t>(want) ||
+                if (ReadLineBlock(fd, prefix.data(), want, p) != static_cast<ssize_t>(want) ||
                     !out.Write(prefix.data(), want))
                     return false;
                 p += static_cast<int64_t>(want);
@@ -440,7 +423,7 @@ bool zvDocument::RewriteLineEnds(int mode, int32_t kind, Undoable* recorder, wxV
     bool ok = true;
     while (ok && blockStart < length) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(kBlock, length - blockStart));
-        const ssize_t got = ReadAt(fd, block.data(), want, blockStart);
+        const ssize_t got = ReadLineBlock(fd, block.data(), want, blockStart);
         if (got != static_cast<ssize_t>(want)) {
             LogStream("zvDoc", __LINE__) << "line ends: read failed at " << blockStart;
             ok = false;
@@ -586,7 +569,7 @@ bool zvDocument::EndsWithTerminator(std::string* terminator)
     if (length - m_bomSize < size)
         return false;
     std::string tail(static_cast<size_t>(size), '\0');
-    if (ReadAt(m_file.Handle().fd(), &tail[0], tail.size(), length - size) != size)
+    if (ReadLineBlock(m_file.Handle().fd(), &tail[0], tail.size(), length - size) != size)
         return false;
     return tail == *terminator;
 }

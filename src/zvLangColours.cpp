@@ -11,19 +11,10 @@
 namespace {
 namespace langcolours {
 
-const LanguageDefinition* Language(int32_t language)
-{
-    const LanguageTable& table = zvLangSyntax::Table();
-    if (language < 0 || static_cast<uint32_t>(language) >= table.languageCount ||
-        static_cast<size_t>(language) >= table.languages.size())
-        return nullptr;
-    return &table.languages[static_cast<size_t>(language)];
-}
-
 // The group when both the language and the group exist.
 const LanguageColourGroup* Group(int32_t language, int32_t group)
 {
-    const LanguageDefinition* def = Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || group < 0 || group >= def->wordListCount + 5 ||
         static_cast<size_t>(group) >= def->colourGroups.size())
         return nullptr;
@@ -47,7 +38,7 @@ int32_t zvLangSyntax::GetGroupCount(int32_t language)
 {
     if (language == -1)
         return kColourGroupCount;
-    const LanguageDefinition* def = langcolours::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return 0;
     const int32_t count = def->wordListCount + 5;
@@ -99,13 +90,13 @@ bool zvLangSyntax::IsGroupAutoBackground(int32_t language, int32_t group)
 
 bool zvLangSyntax::HasExcludedGroups(int32_t language)
 {
-    const LanguageDefinition* def = langcolours::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def && def->hasExcludedGroups != 0;
 }
 
 bool zvLangSyntax::IsGroupExcluded(int32_t language, int32_t group)
 {
-    const LanguageDefinition* def = langcolours::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || !def->hasExcludedGroups)
         return false;
     const LanguageColourGroup* g = langcolours::Group(language, group);
@@ -121,7 +112,7 @@ wxString zvLangSyntax::GetGroupName(int32_t language, int32_t group)
 int32_t zvLangSyntax::FindGroupByName(const qrlThemes::SyntaxColourSet* /*theme*/, int32_t language,
                                       const wchar_t* name)
 {
-    const LanguageDefinition* def = langcolours::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return 0;
     if (!name)

@@ -10,15 +10,6 @@
 namespace {
 namespace langqueries {
 
-const LanguageDefinition* Language(int32_t language)
-{
-    const LanguageTable& table = zvLangSyntax::Table();
-    if (language < 0 || static_cast<uint32_t>(language) >= table.languageCount ||
-        static_cast<size_t>(language) >= table.languages.size())
-        return nullptr;
-    return &table.languages[static_cast<size_t>(language)];
-}
-
 int32_t Kind(int32_t language)
 {
     const LanguageTable& table = zvLangSyntax::Table();
@@ -156,31 +147,31 @@ bool zvLangSyntax::IsLatexLanguage(int32_t language) { return langqueries::Kind(
 
 bool zvLangSyntax::IsCaseSensitive(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? def->caseSensitive != 0 : true;
 }
 
 bool zvLangSyntax::HasNestedBlockComments(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def && def->nestBlockComments != 0;
 }
 
 bool zvLangSyntax::IsFoldByIndent(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def && def->foldByIndent != 0;
 }
 
 bool zvLangSyntax::IsSpellAsYouType(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def && def->spellAsYouType != 0;
 }
 
 bool zvLangSyntax::AllowsMultiLineStrings(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     // Without a language the answer is the setting itself (callers rely on it).
     if (!def)
         return GetDisableMultiLineStrings();
@@ -189,7 +180,7 @@ bool zvLangSyntax::AllowsMultiLineStrings(int32_t language)
 
 bool zvLangSyntax::IsStringCharListed(int32_t selector, int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || selector < 0 || selector > 1)
         return false;
     return def->stringCharIsWord[selector] != 0;
@@ -197,7 +188,7 @@ bool zvLangSyntax::IsStringCharListed(int32_t selector, int32_t language)
 
 int32_t zvLangSyntax::GetStringCharGroup(int32_t selector, int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || selector < 0 || selector > 1)
         return 0;
     return def->stringCharWordGroup[selector];
@@ -215,43 +206,43 @@ const wchar_t* NonEmpty(const wchar_t* text) { return text && *text ? text : nul
 
 const wchar_t* zvLangSyntax::GetDelimiters(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->delimiters.data()) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetLineComment(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->lineComment) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetOpenCommentFoldStrings(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->openCommentFoldStrings.data()) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetCloseCommentFoldStrings(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->closeCommentFoldStrings.data()) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetMarkerOpenChars(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->markerOpen) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetMarkerCloseChars(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? langqueries::NonEmpty(def->markerClose) : nullptr;
 }
 
 const wchar_t* zvLangSyntax::GetFunctionString(int32_t number, int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || number < 0 || number > 5)
         return nullptr;
     return langqueries::NonEmpty(def->functionStrings[number].data());
@@ -259,13 +250,13 @@ const wchar_t* zvLangSyntax::GetFunctionString(int32_t number, int32_t language)
 
 const wchar_t* zvLangSyntax::GetCommentStartChars(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? def->commentStartChars : nullptr;
 }
 
 int64_t zvLangSyntax::GetCommentStartCharCount(int32_t language)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     return def ? def->commentStartCharCount : 0;
 }
 
@@ -289,7 +280,7 @@ void zvLangSyntax::GetBlockComments(int32_t language, const wchar_t** on, int32_
         *offAlt = nullptr;
     if (offAltLength)
         *offAltLength = 0;
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return;
     if (on)
@@ -312,7 +303,7 @@ void zvLangSyntax::GetBlockComments(int32_t language, const wchar_t** on, int32_
 
 void zvLangSyntax::GetSyntaxInfo(int32_t language, SyntaxInfo& info)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return;
     const int32_t kind = langqueries::Kind(language);
@@ -352,7 +343,7 @@ bool zvLangSyntax::GetBracePair(int32_t language, int32_t pair, wchar_t* open, w
     const wchar_t* openList = langqueries::kBracesOpenCurly;
     const wchar_t* closeList = langqueries::kBracesCloseCurly;
     bool lower = false;
-    if (const LanguageDefinition* def = langqueries::Language(language)) {
+    if (const LanguageDefinition* def = zvLangSyntax::LanguageAt(language)) {
         lower = def->caseSensitive == 0;
         if (langqueries::IsEmptyList(def->openBraceStrings) || langqueries::IsEmptyList(def->closeBraceStrings)) {
             const int32_t kind = langqueries::Kind(language);
@@ -394,7 +385,7 @@ bool zvLangSyntax::GetStringListItem(int32_t language, int32_t item, wchar_t* ou
     if (!output)
         return false;
     output[0] = 0;
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || item < 0)
         return false;
 
@@ -450,7 +441,7 @@ bool zvLangSyntax::GetStringListItem(int32_t language, int32_t item, wchar_t* ou
 
 bool zvLangSyntax::GetFindTemplateGroups(int32_t language, std::vector<FindTemplateGroup>& groups)
 {
-    const LanguageDefinition* def = langqueries::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return false;
     groups = def->findGroups;

@@ -222,6 +222,9 @@ public:
     static void ReadSettings();
     static void Init();
     static bool IsValidLanguage(int32_t language);
+    // The record of a language, null for an index that names none; valid
+    // while this thread reads the same table.
+    static const LanguageDefinition* LanguageAt(int32_t language);
     static int32_t FindLanguage(const wxString& name);
     static wxString GetLanguageName(int32_t language);
     static wxString GetWordfilePath(int32_t language);

@@ -94,16 +94,17 @@ namespace {
 // Read by the record reset of every language the parser opens.
 std::atomic<bool> s_disableMultiLineStrings{false};
 
-const LanguageDefinition* LanguageAt(int32_t language)
+}  // namespace
+
+const LanguageDefinition* zvLangSyntax::LanguageAt(int32_t language)
 {
-    const LanguageTable& table = zvLangSyntax::Table();
+    const LanguageTable& table = Table();
     if (language < 0 || static_cast<uint32_t>(language) >= table.languageCount ||
         static_cast<size_t>(language) >= table.languages.size())
         return nullptr;
     return &table.languages[static_cast<size_t>(language)];
 }
 
-}  // namespace
 
 void zvLangSyntax::ReadSettings()
 {

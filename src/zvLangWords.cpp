@@ -25,15 +25,6 @@ constexpr size_t kSearchChars = 256;
 // Characters that CollectWords hands out at most.
 constexpr size_t kCollectChars = 528001;
 
-const LanguageDefinition* Language(int32_t language)
-{
-    const LanguageTable& table = zvLangSyntax::Table();
-    if (language < 0 || static_cast<uint32_t>(language) >= table.languageCount ||
-        static_cast<size_t>(language) >= table.languages.size())
-        return nullptr;
-    return &table.languages[static_cast<size_t>(language)];
-}
-
 int32_t GroupEnd(const LanguageDefinition& def)
 {
     int32_t end = def.wordListCount + 5;
@@ -229,7 +220,7 @@ WordHit SearchGroups(const LanguageDefinition& def, const wchar_t* text, const w
 
 WordHit FindWord(const wchar_t* token, int64_t length, int32_t language)
 {
-    const LanguageDefinition* def = Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || !token || length <= 0 || (length == 1 && IsWhite(token[0])) || !def->caseSensitive)
         return {};
     SearchTexts s;
@@ -253,7 +244,7 @@ WordHit FindWord(const wchar_t* token, int64_t length, int32_t language)
 
 const wchar_t* zvLangSyntax::GetWordList(int32_t language, int32_t group, uint32_t key, bool lower)
 {
-    const LanguageDefinition* def = langwords::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || group < 5 || group >= langwords::GroupEnd(*def))
         return nullptr;
     const bool useLower = lower && !def->caseSensitive;
@@ -264,7 +255,7 @@ const wchar_t* zvLangSyntax::GetWordList(int32_t language, int32_t group, uint32
 bool zvLangSyntax::GetWordStyle(const qrlThemes::SyntaxColourSet* theme, const wchar_t* token, int64_t length,
                                 int32_t language, wxColour& foreground, wxColour& background, int64_t& fontStyle)
 {
-    const LanguageDefinition* def = langwords::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def || !token || length <= 0 || (length == 1 && langwords::IsWhite(token[0])))
         return false;
     const bool lower = !def->caseSensitive;
@@ -320,7 +311,7 @@ const wchar_t* zvLangSyntax::FindWordSpelling(const wchar_t* token, int64_t leng
 
 bool zvLangSyntax::CollectWords(int32_t language, const wchar_t* select, std::vector<wchar_t>& output)
 {
-    const LanguageDefinition* def = langwords::Language(language);
+    const LanguageDefinition* def = zvLangSyntax::LanguageAt(language);
     if (!def)
         return false;
     try {

@@ -82,9 +82,11 @@ TEST(WordfileLineReader, BytesAreLatin1Characters)
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(lines[0].result, 253);
     size_t k = 0;
-    for (int b = 1; b < 256; ++b)
-        if (b != '\r' && b != '\n')
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n') {
             EXPECT_EQ(static_cast<int>(lines[0].text[k++]), b);
+        }
+    }
 }
 
 TEST(WordfileLineReader, LongLinesComeInPiecesOf4096)
