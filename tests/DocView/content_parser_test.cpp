@@ -17,6 +17,7 @@
 
 #include "DocView/zvContentParser.h"
 #include "Generated/zvConfig.h"
+#include "EncodeText.h"
 #include "TestEnv.h"
 #include "main.h"
 #include "zvDoc.h"
@@ -26,53 +27,7 @@ namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
-// Bytes of code points in an encoding kind: 5 to 8 the wide ones, anything
-// else UTF-8.
-std::string Encode(const std::u32string& text, int32_t kind)
-{
-    std::string out;
-    auto put16 = [&](unsigned u) {
-        if (kind == 5)
-            out += char(u & 0xFF), out += char(u >> 8);
-        else
-            out += char(u >> 8), out += char(u & 0xFF);
-    };
-    for (char32_t c : text) {
-        switch (kind) {
-        case 5:
-        case 6:
-            if (c >= 0x10000) {
-                put16(0xD800 + ((c - 0x10000) >> 10));
-                put16(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                put16(c);
-            }
-            break;
-        case 7:
-            for (int i = 0; i < 4; ++i)
-                out += char((c >> (8 * i)) & 0xFF);
-            break;
-        case 8:
-            for (int i = 3; i >= 0; --i)
-                out += char((c >> (8 * i)) & 0xFF);
-            break;
-        default:
-            if (c < 0x80) {
-                out += char(c);
-            } else if (c < 0x800) {
-                out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F));
-                out += char(0x80 | (c & 0x3F));
-            } else {
-                out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
-                out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-            }
-            break;
-        }
-    }
-    return out;
-}
+using zvtest::Encode;
 
 const std::string kBom8 = "\xEF\xBB\xBF";
 const std::string kBom16LE = "\xFF\xFE";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "EncodeText.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 
@@ -31,42 +32,7 @@ public:
     }
 };
 
-// UTF-16 and UTF-32 bytes of ASCII or BMP text given as code points.
-inline std::string Encode(const std::u32string& text, int32_t kind)
-{
-    std::string out;
-    for (char32_t c : text) {
-        auto put16 = [&](unsigned u) {
-            if (kind == 5)
-                out += char(u & 0xFF), out += char(u >> 8);
-            else
-                out += char(u >> 8), out += char(u & 0xFF);
-        };
-        switch (kind) {
-        case 5:
-        case 6:
-            if (c >= 0x10000) {
-                put16(0xD800 + ((c - 0x10000) >> 10));
-                put16(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                put16(c);
-            }
-            break;
-        case 7:
-            for (int i = 0; i < 4; ++i)
-                out += char((c >> (8 * i)) & 0xFF);
-            break;
-        case 8:
-            for (int i = 3; i >= 0; --i)
-                out += char((c >> (8 * i)) & 0xFF);
-            break;
-        default:
-            out += char(c);
-            break;
-        }
-    }
-    return out;
-}
+using zvtest::Encode;
 
 class TextTest : public ::testing::Test {
 protected:
