@@ -479,18 +479,8 @@ protected:
     }
     qrl_util::ProcessResult RunChild(const std::string& scenario)
     {
-        // The unprivileged child runs a copy of this program from the test's
-        // own folder: the build tree may lie where that user cannot reach.
-        const std::string self = dir_.file("child-test");
-        if (!zvtest::Exists(self)) {
-            zvtest::WriteFile(self, zvtest::ReadFile("/proc/self/exe"));
-            ::chmod(self.c_str(), 0755);
-        }
-        std::vector<std::string> argv;
-        if (::geteuid() == 0)
-            argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-        argv.push_back(self);
-        argv.push_back("--gtest_filter=SettingsStoreChild.SaveWithoutRights");
+        const std::vector<std::string> argv =
+            zvtest::UnprivilegedSelf(dir_, "SettingsStoreChild.SaveWithoutRights");
         qrl_util::ProcessOptions options;
         options.setEnv["ZVX_TEST_CHILD_MAIN"] = folder_ + "/zvx.conf";
         options.setEnv["ZVX_TEST_CHILD_SCENARIO"] = scenario;

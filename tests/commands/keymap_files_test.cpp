@@ -281,16 +281,8 @@ TEST_F(KeyMapFiles, FailedSaveKeepsTheOldFile)
     ::chmod(path.c_str(), 0644);
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
 
-    // The unprivileged child runs a copy of this program from the test's
-    // folder: the build tree may lie where that user cannot reach.
-    const std::string self = dir_.file("child-test");
-    zvtest::WriteFile(self, zvtest::ReadFile("/proc/self/exe"));
-    ::chmod(self.c_str(), 0755);
-    std::vector<std::string> argv;
-    if (::geteuid() == 0)
-        argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    argv.push_back(self);
-    argv.push_back("--gtest_filter=KeyMapFilesChild.SaveIntoReadOnlyFolder");
+    const std::vector<std::string> argv =
+        zvtest::UnprivilegedSelf(dir_, "KeyMapFilesChild.SaveIntoReadOnlyFolder");
     qrl_util::ProcessOptions options;
     options.setEnv["ZVX_KEYMAP_CHILD_CONF"] = folder + "/zvx.conf";
     options.setEnv["HOME"] = "/nonexistent";

@@ -1,5 +1,8 @@
 #include "TestEnv.h"
 
+#include <wx/app.h>
+#include <wx/utils.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -107,6 +110,33 @@ std::string SourceDir()
 {
     const char* s = std::getenv("ZVX_SOURCE_DIR");
     return s ? s : ".";
+}
+
+bool PumpUntil(const std::function<bool()>& pred)
+{
+    for (int i = 0; i < 30000; ++i) {
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->ProcessPendingEvents();
+        if (pred())
+            return true;
+        wxMilliSleep(1);
+    }
+    return pred();
+}
+
+std::vector<std::string> UnprivilegedSelf(const TempDir& dir, const std::string& filter)
+{
+    const std::string self = dir.file("child-test");
+    if (!Exists(self)) {
+        WriteFile(self, ReadFile("/proc/self/exe"));
+        ::chmod(self.c_str(), 0755);
+    }
+    std::vector<std::string> argv;
+    if (::geteuid() == 0)
+        argv = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    argv.push_back(self);
+    argv.push_back("--gtest_filter=" + filter);
+    return argv;
 }
 
 } // namespace zvtest

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: temporary folders that clean up after
 // themselves, a per-test HOME, and small file helpers.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,15 @@ bool Exists(const std::string& path);
 
 // Folder of the source tree (ZVX_SOURCE_DIR), for fixtures under tests/.
 std::string SourceDir();
+
+// Handles the application's queued events until pred() holds; false when it
+// did not come about within a generous watchdog.
+bool PumpUntil(const std::function<bool()>& pred);
+
+// Command line that runs this test program with one gtest filter as an
+// unprivileged user when the tests run as root (access rights cannot fail
+// for root). The program runs from a copy in dir: the build tree may lie
+// where that user cannot reach.
+std::vector<std::string> UnprivilegedSelf(const TempDir& dir, const std::string& filter);
 
 } // namespace zvtest

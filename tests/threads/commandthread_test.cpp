@@ -2,6 +2,7 @@
 // handler as target, without a display: the test thread plays the GUI
 // thread and handles the queued notifications itself.
 #include "threads/qrlCommandThread.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -20,18 +21,7 @@ namespace {
 const int kTestCommand = qrl::CommandKindCounter::Take(1);
 const int kOtherCommand = qrl::CommandKindCounter::Take(1);
 
-// Waits (handling queued events) until pred() holds; false after a generous
-// watchdog.
-bool PumpUntil(const std::function<bool()>& pred)
-{
-    for (int i = 0; i < 30000; ++i) {
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
-        if (pred())
-            return true;
-        wxMilliSleep(1);
-    }
-    return pred();
-}
+using zvtest::PumpUntil;
 
 // Input and output data that count how many of them are alive.
 struct Counted {

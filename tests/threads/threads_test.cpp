@@ -4,6 +4,7 @@
 #include "threads/AbortableWindow.h"
 #include "threads/SendMessage.h"
 #include "threads/Threads.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -21,18 +22,7 @@
 
 namespace {
 
-// Handles the application's queued events until pred() holds; false when it
-// did not come about within a generous watchdog.
-bool PumpUntil(const std::function<bool()>& pred)
-{
-    for (int i = 0; i < 30000; ++i) {
-        wxAppConsole::GetInstance()->ProcessPendingEvents();
-        if (pred())
-            return true;
-        wxMilliSleep(1);
-    }
-    return pred();
-}
+using zvtest::PumpUntil;
 
 // A receiver that records the thread notifications it gets.
 class NotifySink : public wxEvtHandler {
