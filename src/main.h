@@ -81,6 +81,9 @@ public:
     // Asked by the document's open, save and close code.
     bool DecryptFile(const wxString& /*path*/, bool /*flag*/) { return false; }
     void OnViewClosed(zvView* /*view*/, bool /*flag*/ = false) {}
+    // The code-folding worker drops a parse of this control (it comes with
+    // the folding thread).
+    void ForgetFoldingControl(class zvTextCtrl* /*ctrl*/) {}
     void UpdateXmlView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateJsonView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateGitStatus(const wxString& /*path*/, int /*flags*/ = 0) {}

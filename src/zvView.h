@@ -46,6 +46,11 @@ public:
     void OnDraw(wxDC*) override {}
 
     // The frame that holds the view's window, else the application's.
+    // Commits a control's deferred template edit; least body until the
+    // view's typing aids are built.
+    bool CommitControlEdit() { return false; }
+    // Applies the view's display settings to its panes (least body).
+    void ApplyDisplaySettingsToPanes() {}
     zvMain* GetMainFrame() const
     {
         if (m_mainFrame)
