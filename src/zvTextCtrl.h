@@ -251,6 +251,58 @@ struct zvTextRenderer {
     zvTextRenderer(zvTextCtrl* ctrl, bool isMap);
 
     // ==== SECTION T3: renderer operations (fonts, metrics, gutter, strips) ====
+    // Metrics of the normal font beside those above (fields of this unit).
+    int64_t m_textHeight = 0;       // raw text height
+    int64_t m_descent = 0;
+    int64_t m_externalLeading = 0;
+    int64_t m_spaceWidth = 1;
+    int64_t m_sampleWidth = 0;      // width of "iiiiiiiiii"
+
+    // Style 0..3: a copy of that font; any other style: the null font.
+    wxFont FontForStyle(int style) const;
+    // Bold, italic and underlined copies of the font (the plain font where
+    // a copy cannot be made); the normal slot is the caller's.
+    void SetBaseFont(const wxFont& font);
+    // Takes the font (in the map's size for the map) and measures it: line
+    // height with the line spacing, widths, gutter font, ruler height,
+    // column-marker positions, then the pitch (MeasureFont).
+    void SetFont(const wxFont& font);
+    // Fixed pitch or not, and the exact pitch fraction.
+    void MeasureFont();
+    int64_t ColumnToX(int64_t column, bool wide, int64_t n) const;
+    int64_t XToColumn(int64_t x, bool wide, int64_t n) const;
+    void SetGutterFont(wxDC& dc, const wxFont& font);
+    // Rectangles in the control's client coordinates (the map's text
+    // rectangle in map-body coordinates).
+    wxRect TextRect() const;
+    wxRect RulerRect() const;
+    wxRect GutterRect() const;
+    wxRect MapBodyRect() const;
+    int RulerHeight() const;
+    int64_t FoldColumnWidth() const;
+    int GutterTextGap() const;
+    // Width from the line-number digits; true (and strips laid out) when it changed.
+    bool UpdateGutterWidth();
+    void LayoutStrips();
+    // Creates this renderer's strip windows (ruler or map body, and gutter).
+    void CreateStrips();
+    // Whole rows in the text rectangle; returns the leftover pixels.
+    int64_t CountMapRows();
+    void RefreshLines(int64_t first, int64_t count);
+    void InvalidateLineWidths(int64_t first, int64_t count);
+    void SetColumnMarkers(const int64_t values[12], const bool flags[12]);
+    void ResetVisibleRange();
+    // Background, the rows the update region touches, column markers.
+    void Paint(wxDC& dc, const wxRect& area, const wxRegion& update);
+    void DrawColumnMarkers(wxDC& dc);
+    void DrawBookmarkMark(wxDC& dc, const wxRect& rect, const wxColour& colour);
+    // The renderer's background and gutter background.
+    void PaintBackground(wxDC& dc, const wxRect& area);
+    // 3, 6 or 9.
+    static int SnapMapFontSize(int size);
+    static int64_t FoldColumnWidthFor(int64_t digitWidth);
+    // The mark drawn for a visible space, chosen with the last text font.
+    static wchar_t& VisibleSpaceGlyph();
     // ==== END SECTION T3 ====
 };
 
@@ -266,6 +318,42 @@ public:
     int m_kind = 0;
 
     // ==== SECTION T3: overlay windows ====
+    zvTextCtrlOverlay(zvTextRenderer* renderer, int kind, const wxRect& rect);
+    ~zvTextCtrlOverlay() override;
+    zvTextCtrl* GetCtrl() const { return m_ownerRenderer ? m_ownerRenderer->m_ctrl : nullptr; }
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void EndMouseGesture();
+    bool IsInFoldColumn(const wxPoint& point) const;
+    void UpdateGutterCursor(wxMouseEvent& event);
+    void OnGutterLeftDown(wxMouseEvent& event);
+    void OnGutterRightDown(wxMouseEvent& event);
+    void OnGutterRightUp(wxMouseEvent& event);
+    void OnMapLeftDown(wxMouseEvent& event);
+    void OnMapRightUp(wxMouseEvent& event);
+    void OnMapDrag(wxMouseEvent& event);
+    int64_t LineAtGutterY(int y) const;
+    int64_t BookmarkLineAtGutterPoint(const wxPoint& point) const;
+    // True when a mouse event must be ignored: no control, or template
+    // placeholders active after the deferred edit was committed.
+    bool PlaceholderBlocks();
+
+private:
+    // Hands a key event to the control as if typed into it.
+    void ForwardKey(wxKeyEvent& event);
+    wxDECLARE_EVENT_TABLE();
+
+public:
     // ==== END SECTION T3 ====
 };
 
@@ -342,32 +430,690 @@ public:
     static bool IsBelowFour(int64_t count) { return count < 4; }
 
     // ==== SECTION T1: scanner, word bounds, tags, braces, brace/quote assistance ====
+    // ---- comment, string and language-region scanning (zvTextScan.cpp) ----
+    // The markdown state at a line start and the length of the text after it.
+    struct MarkdownSource {
+        const HighlightState* state = nullptr;
+        int64_t length = 0;
+    };
+    // Scans count characters with the syntax of language; info carries the
+    // two block-comment depths in and out. stateWord (in/out, optional):
+    // 1 line comment (2 more: continued), 4/8 string of quote 1/2, 16 triple,
+    // 32 literal. lastCode (out, optional): last index outside comments and
+    // strings, -1 none. Answers the block state (0 outside, >0 pair 1,
+    // <0 pair 2).
+    static int32_t ScanCommentState(const wchar_t* text, struct SyntaxInfo& info, int64_t count, int32_t blockState,
+                                    int32_t* stateWord, int64_t* lastCode, int32_t language,
+                                    const std::vector<int64_t>& tabStops);
+    // The same over the language regions of a line, starting from the
+    // state's language, comment state and nesting depths; answers the block
+    // state at the end. stateWord starts from the caller's value.
+    static int32_t ScanLineEndState(const wchar_t* text, struct SyntaxInfo& info, int64_t count, int32_t* stateWord,
+                                    int64_t* lastCode, const LineState& state, const std::vector<int64_t>& tabStops);
+    static int32_t ScanEmbeddedLine(const wchar_t* text, struct SyntaxInfo& info, int64_t count, int32_t* stateWord,
+                                    int64_t* lastCode, const LineState& state, const std::vector<int64_t>& tabStops)
+    {
+        return ScanLineEndState(text, info, count, stateWord, lastCode, state, tabStops);
+    }
+    // Region slot k (0..7) becomes (language, column); the language is pushed
+    // (an invalid one repeats the top; a full stack keeps its top). Answers
+    // the language in force.
+    static int32_t PushRegionLanguage(int32_t language, int32_t slot, int32_t column, LineState& state);
+    // Removes the topmost occurrence of language (an invalid one: the top; one
+    // not on the stack: the top) and writes slot k as (new top, column). The
+    // last entry is never removed: it is replaced by fallback when valid.
+    static int32_t PopRegionLanguage(int32_t language, int32_t slot, int32_t column, LineState& state,
+                                     int32_t fallback = -1);
+    // Advances state from the start of a line to its end; see the .cpp.
+    static bool ScanLineLanguageRegions(const wchar_t* text, const wchar_t* textInPlace, LineState& state,
+                                        int64_t length, struct SyntaxInfo* info, const std::vector<int64_t>& tabStops,
+                                        int32_t documentLanguage, const MarkdownSource* markdown);
+    // The two string quote characters of a language ((0, 0) when its strings
+    // are off; apostrophe and quotation mark for -1).
+    static void StringQuoteChars(int32_t language, wchar_t& quote1, wchar_t& quote2);
+    // Display column c (0-based) against up to four 1-based ranges; a first
+    // range of (0, 0) allows every column.
+    static bool IsInColumnRanges(int64_t column, const struct ColumnRange* ranges);
+    // The category of each of the first count characters of a line (at most
+    // 20001) from its entry state, region by region: 0 code, 1 line comment,
+    // 2 block comment, 3 string.
+    static void ScanLineCategories(const wchar_t* text, int64_t count, const LineState& state,
+                                   const std::vector<int64_t>& tabStops, uint8_t* categories);
     // ==== END SECTION T1 ====
 
     // ==== SECTION T2: line records, colouring pass, markdown, line painter and paint cache ====
+    // Line records (zvTextLineRecords.cpp). A line's markdown state is stored
+    // only when it differs from the plain start state (null pointer = plain);
+    // false when memory runs out.
+    static bool StoreLineMarkdownState(VisualLine& line, const HighlightState& state);
+    static HighlightState LoadLineMarkdownState(const VisualLine& line);
+
+    // Colouring pass (zvTextColour.cpp): one language piece of a line into
+    // coloured runs in the context's paint commands.
+    void ColourSyntaxPiece(const wchar_t* text, int64_t count, struct LinePaintContext& context,
+                           zvTextRenderer& renderer);
+    // Run emitters: one colours command (the context's colours) and one text
+    // command, tabs expanded to the tab stops, 0, 10 and 13 shown as spaces;
+    // advance the context's charsDone, column and x. The second shows tabs and
+    // spaces as marks in the whitespace colour, and the line end when asked.
+    bool AppendTextRun(const wchar_t* text, int64_t count, struct LinePaintContext& context,
+                       zvTextRenderer& renderer);
+    bool AppendTextRunShowingWhitespace(const wchar_t* text, int64_t count, struct LinePaintContext& context,
+                                        zvTextRenderer& renderer, bool withLineEnd);
+
+    // Line painter and paint cache (zvTextPaintCache.cpp). Each renderer has
+    // a cache: the paint commands of every visible row back to back.
+    struct PaintRow {
+        int64_t line = -1;             // visual line shown, -1 below the text
+        int64_t offset = -1;           // of the row's commands in the cache; -1 dirty
+        int64_t length = 0;            // bytes of the row's commands
+        int64_t carried = -1;          // carried for clean rows
+        uint8_t flags[3] = {0, 0, 0};  // drawn whole, two more painter flags
+    };
+    struct PaintCache {
+        std::vector<PaintRow> rows;    // one per visible row
+        std::vector<PaintRow> replay;  // read by the replay: line, offset, length, flags
+        std::vector<uint8_t> bytes;    // the commands of all rows, in row order
+        size_t used = 0;
+        bool valid = false;
+        int64_t renders = 0;           // rows rendered afresh since creation
+    };
+    PaintCache m_textPaintCache;
+    PaintCache m_mapPaintCache;
+    PaintCache& PaintCacheOf(const zvTextRenderer& renderer)
+    {
+        return renderer.m_isMap ? m_mapPaintCache : m_textPaintCache;
+    }
+    bool PaintVisualLine(int64_t line, const wchar_t* text, struct LinePaintContext& context,
+                         zvTextRenderer& renderer);
+    bool ColourTextRun(const wchar_t* text, int64_t count, struct LinePaintContext& context, zvTextRenderer& renderer);
+    bool ColourTextWithBreaks(struct LinePaintContext& context, const wchar_t* text, int64_t count,
+                              zvTextRenderer& renderer);
+    void ColourLinePieces(const wchar_t* text, int64_t start, int64_t count, struct LinePaintContext& context,
+                          zvTextRenderer& renderer);
+    // The caller holds textCtrlMutex().
+    void BuildPaintCache(wxDC& dc, const wchar_t* text, zvTextRenderer& renderer);
+    // Under the lock: builds the cache when it is not valid and marks it
+    // valid; the replay of the rows follows.
+    void EnsurePaintCache(wxDC& dc, zvTextRenderer& renderer);
+    // Points the row table at the lines now visible (from the renderer's
+    // first visible line, hidden lines skipped); a row whose line changed
+    // takes that line's cached commands when another row held them, else
+    // becomes dirty.
+    void SyncPaintRows(zvTextRenderer& renderer);
+    void RepaintDirtyRows(zvTextRenderer& renderer, bool whole, bool singleLineHint);
+    void RepaintRenderers(bool whole, bool singleLineHint);
+    void RepaintVisibleLines();
+    void InvalidateLayout();
+    void RerenderClippedRows();
+    bool EndUpdate();
+    void ResumeCaret();
+    void ShowDocumentMap(bool show);
+    void MarkVisibleRowsDirty();
+    void MarkRowsDirty(int64_t firstLine, int64_t count);
+    // Pixel rectangle of a renderer's text area in the client area.
+    wxRect PaintArea(const zvTextRenderer& renderer) const;
     // ==== END SECTION T2 ====
 
     // ==== SECTION T3: set-up, renderer fonts, overlays, event table, caret display, painting ====
+    // -- renderer settings on both renderers (zvTextRenderer.cpp) --
+    void SetColumnMarkers(const int64_t values[12], const bool flags[12]);
+    void ShowColumnMarkers(bool on);
+    void SetShowFolding(bool on);
+    void SetGutterOptions(bool enabled, bool lineNumbers, bool changeBar);
+    // Gutter widths of both renderers; moves the main caret by the change.
+    void UpdateGutters();
+    void PlaceQuickFind();
+    void UpdateHorizontalExtent();
+    std::pair<int64_t, int64_t> VisibleScrollWidth() const;
+    int64_t HorizontalRangeColumns() const;
+    int64_t VisibleRows(bool includeMap) const;
+    // Map font size 3, 6 or 9; re-measures the map.
+    void SetMapFontSize(int size);
+    // -- overlays (zvTextOverlay.cpp) --
+    // Line number of a bookmarked line under a point of the control, else -1.
+    int64_t BookmarkLineAtGutterPoint(const wxPoint& point);
+    // -- caret display (zvTextPaint.cpp) --
+    void SetCaretPixelPos(int x, int y, size_t caret);
+    // Draws the carets that are due in the current phase; true when one was due.
+    bool DrawCarets(wxDC& dc);
+    void RefreshCaretRects();
+    void ShowCaretNow();
+    void HideCaretNow();
+    void ShowCaretIfFocused();
+    void HideCarets();
+    // (RecomputeCaretShape and OnSetFocus are declared with the carets.)
+    // Caret width and height: a 1-pixel bar while inserting, a character
+    // cell while overwriting, the main renderer's caret height tall.
+    void ApplyCaretShape();
+    void SuspendCaret();
+    bool UpdateMouseCursor(const wxPoint& point);
+    void UpdateCaretColours();
+    // Milliseconds of the wall clock, the unit of m_caretToggleTime.
+    static int64_t CaretClockNow();
+    // The custom arrow cursor of the text area (built once).
+    static wxCursor& TextCursor();
+    // -- painting (zvTextPaint.cpp, zvTextReplay.cpp) --
+    // Paints the whole control into dc as a paint event would (tests, printing of the screen).
+    void PaintTo(wxDC& dc, const wxRegion& update);
+    // Under the lock: the paint cache, then the replay of rows first..last.
+    void PaintLines(wxDC& dc, int64_t first, int64_t last, zvTextRenderer& renderer, const wxRegion* region);
+    // Draws rows [first, first + count) from the renderer's replay table and cache.
+    void ReplayRows(wxDC& dc, int64_t first, int64_t count, const wchar_t* text, zvTextRenderer& renderer,
+                    const wxRegion* region);
+    // Margin painters: line numbers and bookmark marks; the column ruler.
+    void PaintGutter(wxDC& dc, zvTextCtrlOverlay* overlay);
+    void PaintRuler(wxDC& dc, zvTextCtrlOverlay* overlay);
+    // The map band of the rows visible in the text area (map-body coordinates).
+    wxRect GetMapBand(zvTextCtrlOverlay* overlay);
+    void DrawMapViewport(wxDC& dc, zvTextCtrlOverlay* overlay, bool leftEdge);
+    // Colours of the gutter and ruler without a theme.
+    static wxColour GutterBackground();
+    static wxColour GutterTextColour();
+    static wxColour BookmarkColour();
+    // -- event handlers of the control's table --
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnCreate(wxWindowCreateEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnCaretBlinkTimer(wxTimerEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
+    void OnCompletionListKeyUp(wxKeyEvent& event);
+    void OnCompletionListSetFocus(wxFocusEvent& event);
     // ==== END SECTION T3 ====
 
     // ==== SECTION T4: measuring, wrap points, full layout, relayout ====
+    // Unit-wide copies of the editor settings that measuring, layout, caret
+    // movement and brace matching read; LoadEditorSettings fills them.
+    struct EditorSettingsCache {
+        wchar_t pageBreakChar = 0x0c;  // "Page Break Char" (section "Print Settings")
+        bool countWrappedLineNumbers = false;
+        bool cursorBeyondLineEnd = false;
+        bool stopAtUnderscore = false;
+        bool stopAtCamelCase = false;
+        bool reformatBreakHyphens = true;
+        bool autoIndent = true;
+        bool autoIndentWrappedLines = true;
+        bool noDragDrop = false;
+        bool cursorOffSelection = false;
+        bool noLeftCursorToPrevLine = false;
+        bool absoluteHome = false;
+        bool allowLineSelect = true;
+        bool oneBasedRuler = true;
+        bool showHideLastLine = true;
+        bool braceMatchInComments = false;
+        bool autoBraceMatching = true;
+        int64_t maxColumns = 4096;           // "Max Columns", at least 1
+        int64_t maxVisualLineLength = 4097;  // min("Max Columns", 20000) + 1: the scan limit per line
+    };
+    static EditorSettingsCache& EditorSettings();
+    static void LoadEditorSettings();
+
+    // Columns a tab at the column takes by m_tabStops (no stops: 8); the
+    // width of the tab interval that holds the column is given when asked.
+    int64_t TabInterval(int64_t column, int64_t* intervalWidth = nullptr) const;
+    // Pixel width of n columns in the main renderer's font (fixed pitch by
+    // the pitch fraction, else by the average character width).
+    int64_t ColumnsToPixels(int64_t columns) const;
+    // Width of the main text rectangle in pixels (at least 1).
+    int64_t TextAreaWidth() const;
+    // Appends the display text of the characters (tabs to the tab stops,
+    // NUL, CR, LF and the page-break character as spaces; visible marks for
+    // spaces and tabs when asked).
+    void AppendDisplayText(std::wstring& out, const wchar_t* chars, int64_t count, int64_t startColumn,
+                           bool visibleWhitespace) const;
+    // Pixel width of the run as shown in the main renderer's normal font.
+    int64_t TextWidth(wxDC& dc, const wchar_t* chars, int64_t count);
+    int64_t MeasureText(wxDC& dc, const wchar_t* chars, int64_t count) { return TextWidth(dc, chars, count); }
+    // Characters of the run that fit into the column limit, stopping before
+    // the terminator (and a shown page break); stop kind 1 at a terminator or
+    // page break, 2 when a CR before the stopping LF was left off, else 0.
+    int64_t FitColumns(const wchar_t* chars, int64_t count, int64_t columnLimit, int* stopKind) const;
+    // The same, giving the terminator length that follows (2 for CR LF, 1, or 0).
+    int64_t MeasureLineLength(const wchar_t* chars, int64_t count, int64_t columnLimit,
+                              int64_t* terminatorLength) const;
+    // Line -1: display column of the index within its visual line; else the
+    // position is a column count on that line. Under the text lock.
+    int64_t DisplayColumn(int64_t position, int64_t line);
+    int64_t GetDisplayColumn(int64_t position, int64_t line) { return DisplayColumn(position, line); }
+    // How many characters (tabs expanded) fit into width pixels; gives their
+    // columns, their width and the width of the next character.
+    int64_t FitChars(wxDC& dc, const wchar_t* chars, int64_t count, int64_t width, int64_t* columns,
+                     int64_t* pixels, int64_t* nextWidth);
+    // How many characters fit into the text area (a space that does not fit stays).
+    int64_t FitCharsInTextArea(wxDC& dc, const wchar_t* chars, int64_t count);
+    // Characters of the visual line that starts the run: the wrap column
+    // (0 or less: the text area) and the break back to a space, hyphen, "<"
+    // of tag languages, or comma or semicolon. indentation in/out may be null.
+    int64_t FindWrapPoint(wxDC& dc, const wchar_t* chars, int64_t count, int64_t wrapColumn, int64_t* indentation);
+    // FindWrapPoint with a client context of the control; hex mode or an
+    // empty run: the count.
+    int64_t GetWrapPoint(const wchar_t* chars, int64_t count, int64_t wrapColumn);
+    int64_t GetWrapBreak(const wchar_t* chars, int64_t count, int64_t wrapColumn)
+    {
+        return GetWrapPoint(chars, count, wrapColumn);
+    }
+    // Wrap width in characters: the wrap column, or the text area in average
+    // characters, plus a slack.
+    int64_t GetWrapWidth();
+    // Moves count records from `from` to `to`; the records the move frees are new records.
+    static void MoveLineRecords(std::vector<VisualLine>& table, int64_t to, int64_t from, int64_t count);
+    // Fold flags and lengths of the line records from the document's fold ranges.
+    void ApplyFoldInfo(bool repaint);
+    // Visual line whose start is the last at or before the index (caller holds the lock).
+    int64_t LayoutLineOfIndex(int64_t index) const;
+    // Characters of a visual line without its terminator (caller holds the lock).
+    int64_t LayoutLineLength(int64_t line) const;
+    // Lays the whole loaded text out into visual lines, then sends LAYOUT_DONE_EVENT.
+    void RecalcLayout();
+    // After an edit at pos of charDelta characters (lineDelta terminators),
+    // lays out again only the lines the edit changed; true when word wrap is
+    // on and the number of visual lines changed.
+    bool RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lineDelta, bool atLineStart, int64_t caret);
     // ==== END SECTION T4 ====
 
     // ==== SECTION T5: carets, selections, caret placement, line and position queries ====
+    // -- line table lookups (all under textCtrlMutex) --
+    // Visual line that holds the index: 0 for an index of 0 or less or a
+    // table of one line, the last line at or past the text end; a binary
+    // search over the line starts.
+    int64_t LineOfIndex(int64_t index);
+    int64_t GetLineOfIndex(int64_t index) { return LineOfIndex(index); }
+    // First visual line of a document line number.
+    int64_t RowOfLineNumber(int64_t lineNumber);
+    // With logical set and word wrap on: of the whole document line.
+    int64_t LineStart(int64_t row, bool logical = false);
+    int64_t GetLineStart(int64_t row, bool logical = false) { return LineStart(row, logical); }
+    int64_t LineLength(int64_t row, bool logical = false);  // without the terminator
+    int64_t GetLineLength(int64_t row, bool logical = false) { return LineLength(row, logical); }
+    int64_t LineLengthAt(int64_t lineNumber);       // -1: the main caret's line
+    int64_t LineStartOfNumber(int64_t lineNumber);  // -1: the main caret's line
+    int64_t TerminatorLength(int64_t row);          // 0 before a continuation
+    int64_t GetTerminatorLengthAfter(int64_t row);  // also 0 before a hidden line
+    // The row's wrap indent in pixels while word wrap and "Auto Indent
+    // Wrapped Lines" are on; GetWrapIndent only for continuation rows.
+    int64_t WrapIndent(int64_t row);
+    int64_t GetWrapIndent(int64_t row);
+    // Positions: an index, -1 the main caret, -2 its selection start.
+    int64_t DocumentLineOf(int64_t position);
+    int64_t SelectionLineSpan(int64_t caret);
+    int64_t LineOfPosition(int64_t position);
+    int64_t CaretColumnInLine(int64_t caret);
+    int64_t GetColumnInLogicalLine(int64_t caret) { return CaretColumnInLine(caret); }
+    int64_t LastLineNumber();
+    int64_t FirstRowOfLine(int64_t row);
+    int64_t GetLogicalLineFirst(int64_t row) { return FirstRowOfLine(row); }
+    int64_t NextLineRow(int64_t row);
+    int64_t GetNextLogicalLine(int64_t row) { return NextLineRow(row); }
+    int64_t LineAtY(int64_t y, bool clamp);
+    int64_t GetLineAtY(int64_t y, bool clamp) { return LineAtY(y, clamp); }
+    // -- hidden lines and paging --
+    bool IsLineHidden(int64_t row);
+    bool StepVisibleLine(bool down, int64_t& row);
+    bool PageVisibleLines(bool down, int64_t& row);
+    bool StepPage(bool down, int64_t& row) { return PageVisibleLines(down, row); }
+    // Moves n visible rows (negative: up); answers the row delta, moved gets
+    // the visible rows passed.
+    int64_t MoveVisibleLines(int64_t row, int64_t n, int64_t* moved);
+    int64_t SkipVisibleLines(int64_t from, int64_t count);
+    int64_t VisibleLineCount();
+    // Visible rows from the top row (or resetRow when >= 0) to the row.
+    int64_t VisibleLinesBetween(int64_t row, int64_t resetRow = -1);
+    int64_t GetRowOfLine(int64_t row) { return VisibleLinesBetween(row, -1); }
+    int64_t VisibleIndexOf(int64_t index);                 // -1: the main caret
+    std::pair<int64_t, int64_t> VisibleLineOf(int64_t index);  // (number, visible rows)
+    int64_t TopVisibleIndex(bool fromEnd);
+    bool NextTopRowStart(bool down, bool page, int64_t& index);
+    int64_t RowStartAfterPage(bool down);
+    // Hides or shows the rows after the one of from up to the one starting
+    // beyond to; the caller recounts (RecountHiddenLines).
+    void SetLinesHidden(int64_t from, int64_t to, bool hide);
+    bool SetBookmarkMark(int64_t lineNumber, bool mark);
+    // -- hex mode positions --
+    int64_t HexPosition(int64_t position);
+    void HexSelection(int64_t& start, int64_t& end, bool forward);
+    // -- caret and selection queries (caret numbers out of range: the main caret) --
+    Caret& CaretAt(int64_t caret);
+    bool HasSelection(const Caret& caret) const;
+    bool HasSelection(int64_t caret);
+    bool HasSelectionUnlessKept(int64_t caret);
+    bool KeptSelection();
+    void ShiftKeptSelection(int64_t index, int64_t delta);
+    void SetSelectMode(bool on);
+    bool CharAtCaret(int64_t offset, int64_t caret, wchar_t& ch);
+    int64_t CaretIndex(int64_t caret);
+    bool HasVirtualSpaces(int64_t caret);
+    int64_t CaretCount() const;
+    void SetColumnCaret(int64_t startColumn, int64_t column);
+    // The byte under the main caret's selection start, for the hex view.
+    struct HexCharacterInfo {
+        bool valid = false;
+        wchar_t digits[2] = {0, 0};
+        wchar_t character = 0;
+        bool textSide = false;
+        int positionCode = 0;  // digit side: 3 selection, 2 first digit, 1 second
+    };
+    HexCharacterInfo CharacterInfoAtCaret();
+    // -- display state setters --
+    bool SetWhitespaceDisplay(bool spaces, bool lineEnds, bool pageBreaks);
+    void SetTerminatorKind(int kind);  // 0 CR LF, 1 LF, 2 CR
+    void SetLineNumbering(int64_t firstLineNumber, bool flag1, bool flag2);
+    bool MarkRepaintPending();
+    bool MarkRelayoutPending();
+    // -- range upkeep after edits --
+    void ShiftHighlightRanges(int64_t index, int64_t delta);
+    bool FoundRangeAt(int64_t index, TextRange& range) const;
+    // -- carets and selections --
+    // Answers forward (selection start at the anchor); byte indices in hex mode.
+    bool GetCaretSelection(int64_t& start, int64_t& end, int64_t caret = 0, bool whole = false);
+    bool AddCaret();
+    wxPoint GetCaretPoint(int64_t caret);
+    int64_t GetLogicalDisplayColumn();
+    void GetBlockColumns(int64_t& first, int64_t& last);
+    bool HasMultiLineSelection(bool needWidth);
+    void MoveCaretToLineEdge(bool toStart, int64_t caret);
+    void MoveToLineBoundary(bool toStart, int64_t caret) { MoveCaretToLineEdge(toStart, caret); }
+    // Hit test at content x on the caret's line; the caller sets the index
+    // from the caret's column.
+    void PlaceCaretAtX(int64_t x, int64_t caret);
+    int64_t TakeVirtualSpaces(int64_t caret, bool consume, std::vector<wchar_t>& out);
+    // -- placement; x -1: from the index; otherEnd -1: none --
+    void PlaceCaret(int64_t index, bool recompute, bool keepVisible, Caret& caret, int64_t x = -1,
+                    int64_t otherEnd = -1);
+    void PlaceCaretAt(int64_t index, bool recompute, bool keepVisible, int64_t caret, int64_t x = -1,
+                      int64_t otherEnd = -1);
+    void PlaceAllCarets(bool keepX, bool recompute, bool keepVisible);
+    void SetCaretIndex(int64_t index);
+    bool FinishCaretMove(int64_t unused1, int64_t unused2, int64_t unused3, bool recompute, int64_t caret,
+                         bool ensureVisible);
+    void SetCaretSelection(int64_t from, int64_t to, int64_t caret, bool noScroll, bool caretAtEnd,
+                           bool columnSelection);
+    // caret -1: the main caret after dropping the extra carets.
+    void SetSelection(int64_t from, int64_t to, bool noScroll, bool caretAtEnd, bool columnSelection,
+                      int64_t caret = -1);
+    bool NormalizeSelection(int64_t caret);
+    void EndKeptSelection();
+    void EndKeptSelectionIfAny();
+    bool DropKeptSelection();
+    void ReleaseKeptSelection();
+    // skip -1: values at or after the position move; else strictly after.
+    void ShiftCarets(int64_t position, int64_t length, int64_t skip);
+    void ShiftCaretsIfMulti(int64_t position, int64_t length, int64_t skip);
+    void AdjustAfterEdit(int64_t editStart, int64_t editEnd, int64_t change, int64_t skip);
+    bool SetColumnMode(bool on);
+    void SetInsertMode(bool insert);
+    void ResetCarets();
+    void OnSetFocus(wxFocusEvent& event);
+    void MarkFocused();
+    void RecountHiddenLines(bool refresh);
+    // Where column-mode refusals are shown (tests collect them); returns the previous one.
+    using CaretMessageShower = void (*)(const wxString& message, long style);
+    static CaretMessageShower SetCaretMessageShower(CaretMessageShower shower);
+    // Multiple carets: -1 removes every extra caret.
+    bool RemoveCaret(int64_t caret);
+    // Hex caret unit: selection ends aligned to the dump's cells.
+    void AlignHexSelection();
+    void FitToHexLayout(int64_t& from, int64_t& to);
+    // helpers of the caret units
+    int64_t UsedLineCount() const;
+    int64_t ResolvePosition(int64_t position);
+    int64_t HiddenLineTotal();
+    void RelinkVisibleSteps(int64_t first, int64_t last);
+    bool IsSelectionKept() const;
+    void SetSelectionKept(bool kept);
+    int64_t CappedDisplayColumn(int64_t column, int64_t line);
+    int64_t RowPixels(wxDC& dc, int64_t from, int64_t to);
+    void PrepareCaretDC(wxDC& dc);
+    void NotifyCaretMoved();
+    void SetCaretPhase(bool show);
+    void RecomputeCaretShape();
+    void EndMouseSelectionForRefusal();
+    void UpdateColumnLayoutForMode();
+    // fields of this unit
+    bool m_numberingFlags[2] = {false, false};  // gutter numbering flags
+    bool m_repaintMarked = false;
+    bool m_relayoutMarked = false;
     // ==== END SECTION T5 ====
 
     // ==== SECTION T6: movement, hex positions, scrolling, focus, highlight all, completion ====
+    // -- caret placement of the moves
+    int64_t MoveTextLeft() const;
+    int64_t MovePixels(int64_t columns) const;
+    void MovePlaceFromIndex(Caret& caret);
+    void MovePlaceAtX(Caret& caret, int64_t line, bool allowVirtual, int64_t maxColumns);
+    bool IsExtendingSelection() const;
+    void MoveFinish(int caret, bool recompute, bool ensureVisible);
+    bool IsInsideTemplateField(int64_t index) const;
+    void SendLineScroll(bool down);
+    // -- keyboard caret movement; MoveByKey answers the visual lines to scroll
+    int64_t MoveByKey(int key, bool extend, bool wrapToNextLine, int caret, bool viewDrivesScroll);
+    bool MoveHomeEnd(bool home, bool extend, int caret, bool absolute);
+    bool MoveWord(bool right, bool extend, int caret);
+    bool MoveWordEnd(bool right, bool extend, int caret);
+    void CollapseSelectionForKey(int key, int caret);
+    // -- hex mode positions and caret movement
+    int64_t HexLineOf(int64_t index);
+    int64_t HexPositionToByte(int64_t position, bool nextByte);
+    int64_t HexByteToPosition(int64_t byteIndex);
+    void HexRangeToBytes(int64_t& start, int64_t& end);
+    void UpdateColoursAndHexLayout();
+    int64_t HexStepFrom(int64_t index, int n);
+    int64_t HexStep(int n);
+    bool HexArrowKey(int keyCode);
+    int64_t HexBytesOnLine(int64_t line);
+    bool HexLineEdge(bool toStart, bool past);
+    bool HexWordMove(bool forward);
+    // -- scrolling; kinds are the window scroll-event kinds, or -1 (lines,
+    //    carets' lines recomputed) and -2 (a line count)
+    enum ScrollKind {
+        ScrollKind_Count = -2,
+        ScrollKind_Lines = -1,
+        ScrollKind_Top = 0,
+        ScrollKind_Bottom,
+        ScrollKind_LineUp,
+        ScrollKind_LineDown,
+        ScrollKind_PageUp,
+        ScrollKind_PageDown,
+        ScrollKind_ThumbTrack,
+        ScrollKind_ThumbRelease,
+    };
+    void SetTopLine(zvTextRenderer& renderer, int64_t line);
+    void SetTopLine(int64_t line, bool keepCount);
+    void ScrollToLine(int64_t line, bool force);
+    void ScrollToIndex(int64_t index);
+    int64_t GetFirstVisibleIndex();
+    int64_t GetLastVisibleIndex();
+    void PlaceCaretsAfterScroll(bool recompute);
+    bool ScrollVertically(int kind, int64_t count);
+    int64_t EnsureCaretLineVisible(bool computeOnly);
+    int64_t EnsureCaretLineVisibleIfAllowed(bool computeOnly);
+    int64_t MaxHorizontalScroll() const;
+    void ScrollHorizontally(int kind, int64_t position);
+    void SetHorizontalScroll(int64_t position);
+    static int ScrollKindOf(wxEventType type);
+    void OnScrollWin(wxScrollWinEvent& event);
+    void OnScrollVertical(wxScrollWinEvent& event);
+    void OnScrollHorizontal(wxScrollWinEvent& event);
+    // -- mouse gestures, focus, document map options
+    void StartScrollTimer();
+    void StopScrollTimer();
+    bool UpdatePointerShape(const wxPoint& point);
+    void BeginTextPress(wxMouseEvent& event);
+    void EndMouseDrag();
+    void EndTextPress(wxMouseEvent& event);
+    bool EndPointerGesture(wxMouseEvent& event);
+    bool CancelMouseGesture();
+    void OnKillFocus(wxFocusEvent& event);
+    void OnDestroy(wxWindowDestroyEvent& event);
+    void RefreshMapWindows();
+    void SetMapShowFolding(bool show);
+    void SetMapShowActiveLine(bool show);
+    void SetMapShowBookmarks(bool show);
+    bool SetLanguages(int32_t startLanguage, int32_t documentLanguage);
+    // -- highlight all and search in the loaded text
+    // A result of the quick-find worker (monotonic stamp, its options, ranges).
+    struct QuickFindResult {
+        int64_t stamp = 0;
+        FindOptions options;
+        std::vector<TextRange> ranges;
+    };
+    // The matcher: offset of the first match in text (or -1), its length in
+    // options.matchLength. previousChar -1 none; columnLast -1: no column range.
+    static int64_t FindFirst(const wchar_t* text, int64_t length, int64_t stop, int32_t previousChar,
+                             int64_t columnFirst, int64_t columnLast, int64_t tabWidth, FindOptions& options,
+                             const Abortable* cancel);
+    static int64_t FindLast(const wchar_t* text, int64_t lastPosition, int64_t lowerBound, FindOptions& options);
+    static void FindAllMatches(std::vector<TextRange>& ranges, const wchar_t* text, int64_t length,
+                               FindOptions& options, const Abortable* cancel);
+    bool FindInText(int64_t start, int64_t end, FindOptions& options, int64_t& matchStart, int64_t& matchEnd);
+    void SetHighlightAllPattern(const FindOptions& options);
+    void ApplyHighlightResults(QuickFindResult& result);
+    void ClearHighlightAll();
+    bool AddHighlightRange(int64_t start, int64_t end);
+    void ShiftFoundRanges(int64_t index, int64_t delta);
+    // -- completion list and quick-find link
+    static wxEventType GetInsertTextEventType();
+    bool IsCompletionListShown() const;
+    bool CloseCompletionList();
+    bool FinishCompletion();
+    wxString GetCompletionChoice(void** clientData) const;
+    bool UpdateCompletionList(const wxString& prefix);
+    void SendCompletionChoice();
+    static int MapKeypadKey(int code);
+    void OnCompletionKeyDown(wxKeyEvent& event);
+    void OnCompletionChar(wxKeyEvent& event);
+    void OnCompletionChoice(wxCommandEvent& event);
+    void OnCompletionKillFocus(wxFocusEvent& event);
+    bool IsQuickFindShown() const;
+    bool QuickFindHasFocus() const;
+    wxWindow* FocusQuickFind();
+    void NotifyQuickFindPanel(bool notFound);
     // ==== END SECTION T6 ====
 
     // ==== SECTION T7: text buffer, repaint requests, extraction, replace/insert/load, typing, settings, input method ====
-    // Kept for the document model, with least inline bodies until this unit
-    // gives them real ones (then move the bodies into the unit's .cpp):
-    // replaces [from, to) of the loaded text.
-    void InsertText(const wchar_t* /*text*/, int64_t /*length*/, int64_t /*from*/, int64_t /*to*/,
-                    bool /*flag1*/, bool /*flag2*/) {}
-    void ReplaceText(int64_t /*from*/, int64_t /*to*/, const wchar_t* /*text*/, int64_t /*length*/) {}
-    // Adds delta to every visual line's line number.
-    void ShiftLineNumbers(int64_t /*delta*/) {}
+    // -- repaint requests, line numbers and bookmark marks --
+    // Repaints what the renderers report as changed; clears the requests.
+    void FlushRepaint();
+    // ORs flags into the request byte; flushes unless repainting is held.
+    void RequestRepaint(uint8_t flags);
+    void RefreshGutters();
+    // Adds delta to every visual line's line number and the segment's base.
+    bool ShiftLineNumbers(int64_t delta);
+    bool ClearLineBookmarks(bool refresh);
+    void SetHexTextSide(bool textSide);
+    // -- painted highlight ranges, kept sorted by end --
+    bool ClearPaintedRanges();
+    bool RemovePaintedRangesIn(int64_t start, int64_t end);
+    bool AddPaintedRange(int64_t start, int64_t end);
+    // -- the text buffer --
+    // Appends the logical line at visual line `line` (from `from`, -1 its
+    // start) so that out holds at most limit characters; line moves to the
+    // next logical line. False when there is nothing to read.
+    bool AppendLogicalLineText(std::vector<wchar_t>& out, int64_t& line, int64_t from, int64_t limit);
+    // The first count characters in the code page: the bytes, and one offset
+    // per character (its first byte) plus the total length at the end.
+    bool EncodeLoadedText(int64_t count, int32_t codePage, std::vector<char>& bytes, std::vector<int32_t>& offsets);
+    // New buffer size, or -1 when memory ran out (logged and shown).
+    int64_t ResizeTextBuffer(int64_t size);
+    // Makes room for extra more characters; the buffer size, or -1 when
+    // memory ran out (logged and shown): the caller then changes nothing.
+    int64_t ReserveText(int64_t extra, wchar_t** buffer);
+    // -- text extraction (copies; a terminating 0 where noted) --
+    int64_t GetSelectedText(std::vector<wchar_t>& out, int caret);  // + 0
+    int64_t CopyText(std::vector<wchar_t>& out);
+    int64_t CopyTextRange(std::vector<wchar_t>& out, int64_t from, int64_t to);
+    std::vector<wchar_t> GetTextCopy();
+    int64_t GetCaretIndentation(std::vector<wchar_t>& out, int caret);  // + 0
+    int64_t GetLineText(int64_t lineNumber, std::vector<wchar_t>& out);  // + 0
+    bool GetParagraphRange(int64_t& start, int64_t& end);
+    int64_t OutdentLine(const wchar_t* reference, int64_t referenceLength, const wchar_t* line, int64_t lineLength,
+                        int64_t indentWidth, std::vector<wchar_t>& out);  // + 0
+    // Index of the character starting at a document byte offset when the
+    // loaded text starts at startOffset; true when exact (index 0 when not).
+    bool ByteOffsetToIndex(int32_t encoding, int64_t startOffset, int64_t offset, int64_t& index);
+    // -- replacing, inserting and loading --
+    // Replaces [start, end) (either -1: the caret's selection) and puts the
+    // caret after the new text; false for a range outside the text or when
+    // memory ran out (nothing changed then).
+    bool ReplaceText(const wchar_t* text, int64_t length, int caret, int64_t start, int64_t end, bool repaint);
+    // The document model's form: replaces [from, to) at the main caret.
+    void ReplaceText(int64_t from, int64_t to, const wchar_t* text, int64_t length);
+    // Applies a replacement made elsewhere; moves the caret only when asked.
+    bool InsertText(const wchar_t* text, int64_t length, int64_t start, int64_t end, bool moveCaret, int caret);
+    // Loads the pane's text; the changed flag stays as it was.
+    bool SetText(const wchar_t* text, int64_t count);
+    // -- typing and keys --
+    void OnChar(wxKeyEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnComposition(wxCommandEvent& event);
+    bool TypeChar(uint32_t ch, int modifiers, int caret);
+    bool HandleKeyDown(int key, bool shift, bool ctrl, int caret);
+    bool SetCompositionText(const wxString& text, int style);
+    void InsertCharAtCaret(wchar_t ch, int caret);
+    void DeleteCharAtCaret(bool forward, int caret);
+    void DeleteSelection(int caret);
+    // -- display settings and size --
+    void SetWordWrap(bool on, int mode, int64_t column);
+    void SetHexMode(bool on);
+    void ShowRuler(bool show, bool fixedFirstMarker);
+    void ShowLineNumbers(bool show);
+    void UpdatePageSize(bool noRelayout);
+    void ApplyClientSize(int width, int height);
+    void UpdateClientSize();
+    void OnSize(wxSizeEvent& event);
+    // -- input method (GTK) --
+    // Takes the composition signals of the window's input-method context;
+    // done once, when the window is realised (UpdateClientSize).
+    void InstallInputMethod();
+    void RemoveInputMethod();
+    void OnInputMethodDestroy(wxWindowDestroyEvent& event);
+    // Tells the input method where the main caret is drawn.
+    void UpdateInputMethodCursor();
+    bool m_imeBridgeInstalled = false;  // field of this unit: composition signals are ours
+
+    // helpers of the editing units
+    Caret& EditCaret(int caret);  // out of range: the main caret
+    int EditCaretNumber(int caret) const;
+    bool EditHasSelection(const Caret& c) const;
+    int64_t EditLinesInTable() const;
+    int64_t EditTerminatorBefore(int64_t line) const;
+    int64_t EditLineStart(int64_t line) const;
+    int64_t EditLineEnd(int64_t line) const;  // without its terminator
+    int64_t EditLogicalFirst(int64_t line) const;
+    int64_t EditLogicalEnd(int64_t line, int64_t* nextLogical) const;
+    int64_t EditLineOf(int64_t index) const;
+    bool EditLineIsBlank(int64_t line) const;
+    int64_t EditNextTabColumn(int64_t column) const;
+    bool EditIsTrigger(wchar_t ch, int32_t language) const;
+    bool EditHasTrigger(const wchar_t* text, int64_t count, int32_t language) const;
+    int32_t EditLanguageAtLine(int64_t line) const;
+    bool EditHasLineBreak(const wchar_t* text, int64_t count) const;
+    bool EditTouchesCrLf(int64_t pos, int64_t count) const;
+    bool EditGrowBuffer(int64_t size);
+    void EditClampCarets();
+    void EditRaiseLongestLine(const Caret& c);
+    void EditRefreshHover();
+    bool EditFillVirtualSpace(int caret);
+    void EditFinishTyping(int caret, int64_t pos, int64_t removedBefore, int64_t delta, bool linesChanged,
+                          bool repaintAll);
+    int64_t EditCaretRow();
+    void EditKeepCaretRow(int64_t row);
+    // services of other units, called from one place each (zvTextEditLinks.cpp)
+    void LinkCaretMoved();
+    void LinkUpdateHover();
+    void LinkUpdateCaretShape();
+    void LinkScrollLines(int64_t count);
+    void LinkUpdateHorizontalScrollbar();
+    void LinkEndMouseSelection();
+    void LinkClearFoundRanges();
+    void LinkPlaceQuickFindPanel();
+    void LinkApplyThemeColours();
+    void LinkUpdateColumnLayout();
+    void LinkShowCaret();
+    wxRect LinkRulerRect();
+    wxRect LinkTextArea(zvTextRenderer& renderer);
+    void LinkLayoutOverlays(zvTextRenderer& renderer);
     // ==== END SECTION T7 ====
 
     // ---- fields, in the order of the control object --------------------------------------
