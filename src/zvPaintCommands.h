@@ -12,17 +12,21 @@
 #include "zvLangSyntax.h"
 
 #include <wx/colour.h>
+#include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 class wxDC;
 class zvTextCtrl;
-class zvTextRenderer;
+struct zvTextRenderer;
+struct LineState;
 namespace qrlThemes {
 class SyntaxColourSet;
 }
@@ -143,7 +147,7 @@ private:
 // record holds one without any allocation. It is stepped character by
 // character (ScanLine); the colouring pass compares states to cut runs.
 
-class HighlightState {
+struct HighlightState {
 public:
     HighlightState() = default;
 
@@ -225,6 +229,67 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Style-run cache of one visual line for one renderer. A line record holds
+// one only while something is cached (a null pointer is an empty cache).
+// Colours and fonts share their reference-counted data when copied.
+
+struct LineStyleRuns {
+    struct ColourRun {
+        int64_t first = 0;
+        int64_t last = 0;
+        wxColour colour;
+    };
+    struct BackgroundRun {
+        int64_t first = 0;
+        int64_t last = 0;
+        wxColour colour;
+        int32_t x = 0;
+        int32_t width = 0;
+    };
+    struct PlainRun {
+        int64_t first = 0;
+        int64_t last = 0;
+        int64_t value = 0;
+    };
+    struct FontRun {
+        int64_t first = 0;
+        int64_t last = 0;
+        wxFont font;
+    };
+    struct ListColour {
+        wxColour colour;
+        int32_t values[3] = {0, 0, 0};
+    };
+
+    wxFont baseFont;
+    std::vector<ColourRun> colourRuns;
+    std::vector<BackgroundRun> backgroundRuns;
+    std::vector<PlainRun> plainRuns;
+    std::vector<FontRun> fontRuns;
+    std::wstring text;
+    int32_t value = 0;
+    std::vector<ListColour> colourList;
+    uint8_t flag = 0;
+    wxFont font;
+    wxColour foreground;
+    wxColour background;
+    uint8_t bandFlag = 0;
+    wxColour bandColour;
+    uint8_t widthKnown = 0;
+    int32_t width = 0;  // counts only while widthKnown
+    bool hasFillColour = false;
+    wxColour fillColour;  // copied only while hasFillColour
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+
+    LineStyleRuns() = default;
+    LineStyleRuns(const LineStyleRuns& other);
+    LineStyleRuns& operator=(const LineStyleRuns& other);
+    LineStyleRuns(LineStyleRuns&&) = default;
+    LineStyleRuns& operator=(LineStyleRuns&&) = default;
+    bool IsEmpty() const;
+};
+
+// ---------------------------------------------------------------------------
 // The working record of one visual line's painting: filled by the line
 // painter, advanced by the run emitters and the colouring pass.
 
@@ -248,6 +313,7 @@ struct LinePaintContext {
     bool tabDrawn = false;
     bool fixedPosition = false;
     SyntaxInfo syntax;  // scanState[0], [1]: the two block-comment nesting depths
+    const LineState* lineState = nullptr;  // the line's state at its start (language regions)
 
     wxColour foreground;
     wxColour background;
