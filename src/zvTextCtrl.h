@@ -479,6 +479,60 @@ public:
     // 2 block comment, 3 string.
     static void ScanLineCategories(const wchar_t* text, int64_t count, const LineState& state,
                                    const std::vector<int64_t>& tabStops, uint8_t* categories);
+
+    // ---- word bounds, keyword case and block strings (zvTextWords.cpp) ----
+    enum WordBoundsMode { WordExpand = 0, WordCheck = 1 };
+    // Word rules of a language (-1: the general ones) over [start, end) of
+    // text. Expand: start and end move to the word around start (a start on
+    // whitespace takes the word after it); true when a word results. Check:
+    // true when [start, end) is one whole word. An invalid language other
+    // than -1 gives false.
+    static bool WordBounds(int32_t language, const wchar_t* text, int64_t length, int mode, int64_t& start,
+                           int64_t& end);
+    // The keyword at a position as the wordfile lists it, into output
+    // (capacity characters with the ending 0); answers its length, 0 for none
+    // (also, with replace, when the text already has that form; otherwise
+    // position becomes the word's start).
+    int64_t KeywordAtCaret(int32_t language, int64_t& position, wchar_t* output, int64_t capacity, bool lookahead,
+                           bool replace);
+    // Nearest non-whitespace character before (after) caret + offset on the
+    // main caret's visual line; offset moves over the whitespace; 0 none.
+    wchar_t NonSpaceBefore(int64_t& offset);
+    wchar_t NonSpaceAfter(int64_t& offset);
+    // Text of the visual line n lines below the caret's, after its leading
+    // whitespace, into buffer (at most capacity - 1 characters and the 0).
+    int64_t LeadingTextOfLine(int64_t lineDistance, wchar_t* buffer, int64_t capacity);
+    // Nearest open (1) or close (-1) string of the language's block pairs at
+    // or after the main caret (touch: only at the caret or just before it);
+    // both strings of its pair go into the buffers (128 characters each);
+    // position gets its start. 0 when none.
+    int32_t FindBlockString(int64_t& position, wchar_t* openString, wchar_t* closeString, bool touch);
+
+    // ---- markup tags (zvTextWords.cpp) ----
+    struct TagRecord {
+        wchar_t name[128] = {};  // lower case
+        int32_t offset = 0;      // index of the "<" in the scanned buffer
+        int32_t closing = 0;     // 1 for "</"
+        bool valid = false;
+    };
+    // Whether "</" + name (lowered) is a void element's closing tag.
+    static bool IsVoidClosingTag(const wchar_t* name, int64_t length);
+    // The fold scanner's test for a line that opens no block (see the .cpp).
+    static bool LineOpensNoFold(int32_t kind, const wchar_t* text, int64_t length, bool htmlCheck);
+    static TagRecord MakeTagRecord(int32_t closing, const wchar_t* lt, const wchar_t* bufferStart,
+                                   const wchar_t* bufferEnd, bool valid);
+    // [start, end) of the tag whose "<" is at index ("> within 2048, no other
+    // "<" before it); with constraint >= 0 it must lie in [index, end].
+    static bool TagSpanAt(const wchar_t* text, int64_t length, int64_t index, int64_t constraint, int64_t& start,
+                          int64_t& end);
+    bool TagSpanAt(int64_t index, int64_t constraint, int64_t& start, int64_t& end);
+    // Characters of text that stay on the line when XML is split into lines.
+    static int64_t XmlLineBreak(const wchar_t* text, int64_t count);
+    // Visual line holding a character index (binary search over the line
+    // starts) and a visual line's length without its terminator; the callers
+    // hold the text lock.
+    int64_t ScanRowOfIndex(int64_t index) const;
+    int64_t ScanRowLength(int64_t line) const;
     // ==== END SECTION T1 ====
 
     // ==== SECTION T2: line records, colouring pass, markdown, line painter and paint cache ====
