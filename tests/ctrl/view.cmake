@@ -1,0 +1,1 @@
+zvx_add_test(test_ctrl_view_offsets SOURCES ${ZVX_TEST_DIR}/view_offsets_test.cpp LIBS zv_core)
