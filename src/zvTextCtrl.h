@@ -980,6 +980,7 @@ public:
     int64_t GetLastVisibleIndex();
     void PlaceCaretsAfterScroll(bool recompute);
     bool ScrollVertically(int kind, int64_t count);
+    bool ScrollLines(int lines) override;
     int64_t EnsureCaretLineVisible(bool computeOnly);
     int64_t EnsureCaretLineVisibleIfAllowed(bool computeOnly);
     int64_t MaxHorizontalScroll() const;
