@@ -132,6 +132,12 @@ void HighlightState::ScanLine(const wchar_t* text, int64_t length)
     }
     if (c == L'\r')
         return;
+    if (m_line & kInMarker) {
+        // Second character of a two-character marker: it belongs to the
+        // marker, and a closing marker ends its construct only after it.
+        m_line &= static_cast<uint16_t>(~kInMarker);
+        return;
+    }
     const bool urlNext = (m_line & kUrlNext) != 0;
     m_line &= static_cast<uint16_t>(~kUrlNext);
     ApplyEndings();
@@ -184,11 +190,6 @@ void HighlightState::ScanLine(const wchar_t* text, int64_t length)
     if (IsCodeSpan()) {
         if (c == L'`')
             m_line |= kCodeSpanEnding;
-        return;
-    }
-    if (m_line & kInMarker) {
-        // Second character of a two-character marker.
-        m_line &= static_cast<uint16_t>(~kInMarker);
         return;
     }
     if (c == L'`') {

@@ -658,9 +658,11 @@ void zvTextCtrl::EnsurePaintCache(wxDC& dc, zvTextRenderer& renderer)
     wxMutexLocker lock(textCtrlMutex());
     PaintCache& cache = PaintCacheOf(renderer);
     SyncPaintRows(renderer);
-    bool dirty = !cache.valid;
-    for (const PaintRow& row : cache.rows)
-        dirty = dirty || row.offset < 0;
+    // Rebuild when a row is dirty or shows another line than the replay
+    // table (after a scroll): clean rows are then only copied.
+    bool dirty = !cache.valid || cache.replay.size() != cache.rows.size();
+    for (size_t r = 0; r < cache.rows.size() && !dirty; ++r)
+        dirty = cache.rows[r].offset < 0 || cache.rows[r].line != cache.replay[r].line;
     if (dirty)
         BuildPaintCache(dc, m_text.data(), renderer);
     cache.valid = true;
