@@ -1,0 +1,281 @@
+// The line painter and the paint cache of a real control: the commands of
+// each visible row, colours per character from the wordfile (also for a
+// block comment carried from the previous line), rebuilds that render only
+// dirty rows, background rows below the text, page-break rules, and the
+// memory of the line records.
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <malloc.h>
+
+#include <string>
+#include <vector>
+
+#include "TestEnv.h"
+#include "zvLangSyntax.h"
+#include "zvPaintCommands.h"
+#include "zvTextCtrl.h"
+
+namespace {
+
+const char kWordfile[] =
+    "/L1\"Cee\" C_LANG Escape Char = \\ File Extensions = C\n"
+    "/Delimiters = ~!@%^&*()-+=|\\/{}[]:;\"'<> ,\t.?\n"
+    "/Line Comment = // Block Comment On = /* Block Comment Off = */\n"
+    "/ColorNormal Colors = 0 Colors Back = 16777215 Colors Auto Back = 0\n"
+    "/ColorComment Colors = 32768\n"
+    "/ColorString Colors = 128\n"
+    "/ColorNumber Colors = 16711680\n"
+    "/C1\"Keywords\" Colors = 8421376 Font Style = 1\n"
+    "int\n";
+
+// One drawn character of a row with its colours and style.
+struct Drawn {
+    wchar_t c;
+    wxColour foreground;
+    int32_t style;
+};
+
+std::vector<Drawn> Decode(const uint8_t* data, size_t length)
+{
+    std::vector<Drawn> out;
+    PaintCommandReader reader(data, length);
+    PaintCommand command;
+    wxColour foreground;
+    int32_t style = 0;
+    while (reader.Next(command)) {
+        if (command.kind == PaintCommandKind::Colours)
+            foreground = UnpackPaintColour(command.colours.foreground);
+        else if (command.kind == PaintCommandKind::FontStyle)
+            style = command.fontStyle.style;
+        else if (command.kind == PaintCommandKind::Text)
+            for (int32_t i = 0; i < command.text.count; ++i)
+                out.push_back({command.CharacterAt(i), foreground, style});
+    }
+    return out;
+}
+
+class ColourCacheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        zvLangSyntax::ClearLanguages();
+        static zvtest::TempDir dir;
+        zvtest::WriteFile(dir.file("c.zvw"), kWordfile);
+        ASSERT_TRUE(zvLangSyntax::ParseWordfile(wxString::FromUTF8(dir.file("c.zvw"))));
+    }
+    static void TearDownTestSuite() { zvLangSyntax::ClearLanguages(); }
+
+    void SetUp() override
+    {
+        frame_ = new wxFrame(nullptr, wxID_ANY, "colour", wxDefaultPosition, wxSize(660, 440));
+        ctrl_ = new zvTextCtrl();
+        ASSERT_TRUE(ctrl_->Create(nullptr, nullptr, frame_, wxID_ANY, wxDefaultPosition, wxSize(640, 400),
+                                  wxVSCROLL | wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS));
+        ctrl_->m_clientWidth = 600;
+        ctrl_->m_clientHeight = 360;
+    }
+
+    void TearDown() override
+    {
+        frame_->Destroy();
+        wxTheApp->ProcessPendingEvents();
+    }
+
+    void Load(const std::wstring& text, int32_t language)
+    {
+        ctrl_->m_language = language;
+        ctrl_->m_startLanguage = language;
+        ASSERT_TRUE(ctrl_->SetText(text.data(), static_cast<int64_t>(text.size())));
+        ctrl_->m_renderer.m_topLine = 0;
+        if (ctrl_->m_renderer.m_lineHeight <= 0)
+            ctrl_->m_renderer.m_lineHeight = 16;
+        ctrl_->m_renderer.m_visibleRows = 6;
+    }
+
+    void Build()
+    {
+        wxClientDC dc(ctrl_);
+        ctrl_->EnsurePaintCache(dc, ctrl_->m_renderer);
+    }
+
+    std::vector<Drawn> Row(size_t row)
+    {
+        const zvTextCtrl::PaintCache& cache = ctrl_->m_textPaintCache;
+        if (row >= cache.replay.size() || cache.replay[row].offset < 0)
+            return {};
+        const zvTextCtrl::PaintRow& entry = cache.replay[row];
+        return Decode(cache.bytes.data() + entry.offset, static_cast<size_t>(entry.length));
+    }
+
+    static wxColour Group(int32_t group) { return zvLangSyntax::GetGroupForeground(nullptr, 0, group); }
+
+    wxFrame* frame_ = nullptr;
+    zvTextCtrl* ctrl_ = nullptr;
+};
+
+TEST_F(ColourCacheTest, RowsCarryPerCharacterColoursAcrossLines)
+{
+    Load(L"int a; /* one\ntwo */ 7\nint\n", 0);
+    ASSERT_GE(ctrl_->m_lineCount, 3);
+    Build();
+
+    const std::vector<Drawn> first = Row(0);
+    ASSERT_EQ(first.size(), 13u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        const wxColour expected = i < 3 ? Group(5) : i < 7 ? Group(0) : Group(1);
+        EXPECT_EQ(first[i].foreground, expected) << "row 0, character " << i;
+    }
+    EXPECT_EQ(first[0].style, 1);
+    EXPECT_EQ(first[4].style, 0);
+
+    // The block comment carried in from the first line ends at "*/".
+    const std::vector<Drawn> second = Row(1);
+    ASSERT_EQ(second.size(), 8u);
+    for (size_t i = 0; i < second.size(); ++i) {
+        const wxColour expected = i < 6 ? Group(1) : i == 6 ? Group(0) : Group(4);
+        EXPECT_EQ(second[i].foreground, expected) << "row 1, character " << i;
+    }
+    const std::vector<Drawn> third = Row(2);
+    ASSERT_EQ(third.size(), 3u);
+    EXPECT_EQ(third[0].foreground, Group(5));
+}
+
+TEST_F(ColourCacheTest, RebuildRendersOnlyDirtyRows)
+{
+    Load(L"int a;\nint b;\nint c;\n", 0);
+    Build();
+    zvTextCtrl::PaintCache& cache = ctrl_->m_textPaintCache;
+    ASSERT_TRUE(cache.valid);
+    const int64_t rendered = cache.renders;
+    EXPECT_EQ(rendered, static_cast<int64_t>(cache.rows.size()));
+    const std::vector<uint8_t> before(cache.bytes.begin(), cache.bytes.begin() + cache.used);
+
+    // Nothing dirty: the same commands, nothing rendered again.
+    Build();
+    EXPECT_EQ(cache.renders, rendered);
+    EXPECT_EQ(std::vector<uint8_t>(cache.bytes.begin(), cache.bytes.begin() + cache.used), before);
+
+    // One line dirty: one row rendered again, the others copied.
+    ctrl_->MarkRowsDirty(1, 1);
+    {
+        wxClientDC dc(ctrl_);
+        wxMutexLocker lock(textCtrlMutex());
+        ctrl_->BuildPaintCache(dc, ctrl_->m_text.data(), ctrl_->m_renderer);
+    }
+    EXPECT_EQ(cache.renders, rendered + 1);
+    EXPECT_EQ(std::vector<uint8_t>(cache.bytes.begin(), cache.bytes.begin() + cache.used), before);
+
+    // Scrolling by one line reuses the rows of the lines still visible.
+    ctrl_->m_renderer.m_topLine = 1;
+    Build();
+    EXPECT_LE(cache.renders, rendered + 1 + 1);
+    EXPECT_EQ(Row(0).size(), 6u);
+    EXPECT_EQ(Row(0)[4].c, L'b');
+}
+
+TEST_F(ColourCacheTest, RowsBelowTheTextGetAnEmptyCommand)
+{
+    Load(L"x", -1);
+    Build();
+    const zvTextCtrl::PaintCache& cache = ctrl_->m_textPaintCache;
+    ASSERT_GE(cache.replay.size(), 2u);
+    EXPECT_EQ(cache.replay[1].line, -1);
+    PaintCommandReader reader(cache.bytes.data() + cache.replay[1].offset,
+                              static_cast<size_t>(cache.replay[1].length));
+    PaintCommand command;
+    ASSERT_TRUE(reader.Next(command));
+    EXPECT_EQ(command.kind, PaintCommandKind::Empty);
+    EXPECT_FALSE(reader.Next(command));
+}
+
+TEST_F(ColourCacheTest, PageBreakRuleOnlyWithATerminator)
+{
+    Load(L"\f\n\f", -1);
+    ASSERT_GE(ctrl_->m_lineCount, 2);
+    ctrl_->m_showPageBreaks = true;
+    Build();
+    auto hasRule = [&](size_t row) {
+        const zvTextCtrl::PaintRow& entry = ctrl_->m_textPaintCache.replay[row];
+        PaintCommandReader reader(ctrl_->m_textPaintCache.bytes.data() + entry.offset,
+                                  static_cast<size_t>(entry.length));
+        PaintCommand command;
+        while (reader.Next(command))
+            if (command.kind == PaintCommandKind::HorizontalRule)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRule(0));
+    EXPECT_FALSE(hasRule(1));
+}
+
+TEST_F(ColourCacheTest, ShowingTheMapTwiceChangesNothingTheSecondTime)
+{
+    Load(L"a\n", -1);
+    ctrl_->ShowDocumentMap(true);
+    EXPECT_TRUE(ctrl_->m_mapShown);
+    const int64_t rows = ctrl_->m_mapRenderer.m_visibleRows;
+    ctrl_->ShowDocumentMap(true);
+    EXPECT_EQ(ctrl_->m_mapRenderer.m_visibleRows, rows);
+    ctrl_->ShowDocumentMap(false);
+    EXPECT_FALSE(ctrl_->m_mapShown);
+}
+
+TEST_F(ColourCacheTest, LineRecordsCopyTheirOwnedStates)
+{
+    VisualLine line;
+    EXPECT_EQ(line.stepsForward, 1);
+    EXPECT_EQ(line.stepsBack, 1);
+    EXPECT_FALSE(line.markdownState);
+    EXPECT_FALSE(line.textRuns);
+
+    // A plain state allocates nothing; a construct is stored and deep-copied.
+    EXPECT_TRUE(zvTextCtrl::StoreLineMarkdownState(line, HighlightState()));
+    EXPECT_FALSE(line.markdownState);
+    HighlightState heading;
+    heading.ScanLine(L"# x", 3);
+    ASSERT_TRUE(heading.IsHeading());
+    EXPECT_TRUE(zvTextCtrl::StoreLineMarkdownState(line, heading));
+    ASSERT_TRUE(line.markdownState);
+    line.textRuns.reset(new LineStyleRuns());
+    line.textRuns->colourRuns.push_back({0, 3, *wxRED});
+    line.state.commentState = 2;
+
+    const VisualLine copy(line);
+    ASSERT_TRUE(copy.markdownState);
+    EXPECT_NE(copy.markdownState.get(), line.markdownState.get());
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(copy).IsHeading());
+    ASSERT_TRUE(copy.textRuns);
+    EXPECT_EQ(copy.textRuns->colourRuns.size(), 1u);
+    EXPECT_FALSE(copy.textRuns->hasFillColour);
+    EXPECT_FALSE(copy.mapRuns);
+    EXPECT_EQ(copy.state.commentState, 2);
+
+    // Growing a table keeps every record as it was.
+    std::vector<VisualLine> table(3);
+    table[1] = line;
+    table.resize(table.capacity() + 500);
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(table[1]).IsHeading());
+    EXPECT_EQ(table[1].state.commentState, 2);
+    EXPECT_EQ(table[2].stepsForward, 1);
+}
+
+TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)
+{
+    // 410,000 characters of one-character lines: line records allocate
+    // nothing per line, so the loaded pane stays under 32 MiB.
+    std::wstring text;
+    for (int i = 0; i < 205000; ++i)
+        text += L"a\n";
+    const size_t before = mallinfo2().uordblks;
+    Load(text, 0);
+    Build();
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_GE(ctrl_->m_lineCount, 205000);
+    EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024) << "sizeof(VisualLine) = " << sizeof(VisualLine);
+}
+
+}  // namespace
