@@ -5,6 +5,7 @@
 // memory of the line records.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
