@@ -1,0 +1,1 @@
+zvx_add_test(test_ctrl_carets SOURCES ${ZVX_TEST_DIR}/carets_test.cpp LIBS zv_core DISPLAY)
