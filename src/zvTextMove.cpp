@@ -127,6 +127,7 @@ void zvTextCtrl::MoveFinish(int caret, bool recompute, bool ensureVisible)
     } else if (!m_dragTextPending && !m_keptSelection) {
         c.anchor = c.selStart = c.selEnd = c.index;
     }
+    NotifyCaretMoved();
     if (ensureVisible && &c == &m_carets.front())
         EnsureCaretLineVisible(false);
     if (!m_updateHold)
