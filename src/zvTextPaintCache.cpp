@@ -409,8 +409,14 @@ bool zvTextCtrl::PaintVisualLine(int64_t lineIndex, const wchar_t* text, LinePai
     }
 
     context.drawnWhole = context.charsDone >= length;
-    if (context.showLineEnds && hasTerminator && context.drawnWhole)
-        AppendTextRunShowingWhitespace(text + end, 0, context, renderer, true);
+    if (context.showLineEnds && hasTerminator && context.drawnWhole) {
+        // The emitter reads the terminator after the run: hand it a copy, so
+        // a lone CR at the end of the buffer is never read past.
+        const int64_t available = m_textLength - end;
+        const wchar_t terminator[3] = {available > 0 ? text[end] : L'\n',
+                                       available > 1 && text[end] == 13 ? text[end + 1] : L'\0', L'\0'};
+        AppendTextRunShowingWhitespace(terminator, 0, context, renderer, true);
+    }
     if (context.showPageBreaks && hasTerminator && length >= 1 && text[start] == EditorSettings().pageBreakChar) {
         const int32_t limit = context.clipRect.width - (renderer.m_gutterWindow ? 1 : 2);
         zvMLCtrl::AppendHorizontalRule(this, limit, static_cast<int32_t>(renderer.m_lineHeight / 2),

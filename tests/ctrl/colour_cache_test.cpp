@@ -213,6 +213,24 @@ TEST_F(ColourCacheTest, PageBreakRuleOnlyWithATerminator)
     EXPECT_FALSE(hasRule(1));
 }
 
+TEST_F(ColourCacheTest, VisibleWhitespaceAndLineEndMarks)
+{
+    Load(L"a\tb c\nd", -1);
+    ctrl_->m_tabStops = {4};
+    ctrl_->m_showSpaces = true;
+    ctrl_->m_showLineEnds = true;
+    Build();
+    std::wstring first;
+    for (const Drawn& d : Row(0))
+        first.push_back(d.c);
+    // The tab from column 1 takes three cells: its mark and two spaces.
+    EXPECT_EQ(first, std::wstring(L"a\u00BB  b\u00B7c\u00AC"));
+    std::wstring second;
+    for (const Drawn& d : Row(1))
+        second.push_back(d.c);
+    EXPECT_EQ(second, L"d") << "the last line has no terminator";
+}
+
 TEST_F(ColourCacheTest, ShowingTheMapTwiceChangesNothingTheSecondTime)
 {
     Load(L"a\n", -1);
