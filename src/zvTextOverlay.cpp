@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "Generated/zvConfig.h"
 #include "zvView.h"
 
 wxBEGIN_EVENT_TABLE(zvTextCtrlOverlay, wxWindow)
@@ -195,6 +196,16 @@ void zvTextCtrlOverlay::OnGutterLeftDown(wxMouseEvent& event)
 }
 
 namespace {
+bool ReadRepositionSetting()
+{
+    zvConfig* config = zvConfig::Get();
+    if (!config)
+        return true;
+    const wxString text =
+        config->ReadValue("Settings", "Document Map Reposition Caret on Click", "true", false).Lower();
+    return !(text == "false" || text == "0");
+}
+
 // Sends a mouse event of the gutter to the control, in its coordinates, so
 // that the view's handlers bound on the control see it.
 void SendToControl(zvTextCtrl* ctrl, wxMouseEvent& event, int dy)
@@ -247,6 +258,18 @@ void zvTextCtrlOverlay::OnMapLeftDown(wxMouseEvent& event)
     wxScrollWinEvent page(at.y < frame.y ? wxEVT_SCROLLWIN_PAGEUP : wxEVT_SCROLLWIN_PAGEDOWN, 0, wxVERTICAL);
     page.SetEventObject(ctrl);
     ctrl->GetEventHandler()->ProcessEvent(page);
+    if (ReadRepositionSetting()) {
+        // The caret follows to the line in the middle of the text area.
+        const wxRect area = ctrl->m_renderer.TextRect();
+        const int64_t line = ctrl->GetLineAtY(area.y + area.height / 2, true);
+        if (line >= 0) {
+            const int64_t index = ctrl->GetLineStart(line, false);
+            Caret& caret = ctrl->GetMainCaret();
+            caret.anchor = caret.selStart = caret.selEnd = static_cast<int32_t>(index);
+            ctrl->SetCaretIndex(index);
+            ctrl->Refresh(false, nullptr);
+        }
+    }
     ctrl->SetFocus();
     EndMouseGesture();
 }

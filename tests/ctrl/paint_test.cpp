@@ -756,4 +756,42 @@ TEST_F(PaintTest, MapFrameDragScrollsThroughTheRange)
     ctrl_->m_mapShown = false;
 }
 
+TEST_F(PaintTest, MapPressBesideTheFramePagesAndMovesTheCaretToTheMiddle)
+{
+    std::wstring text;
+    for (int i = 0; i < 400; ++i)
+        text += L"line\n";
+    ASSERT_TRUE(ctrl_->SetText(text.data(), static_cast<int64_t>(text.size())));
+    ctrl_->m_renderer.CountMapRows();
+    ctrl_->m_mapShown = true;
+    ctrl_->m_mapRenderer.LayoutStrips();
+    ctrl_->m_mapRenderer.CountMapRows();
+    zvTextCtrlOverlay* body = ctrl_->m_mapRenderer.m_mapWindow;
+    ASSERT_NE(body, nullptr);
+    body->SetClientSize(ctrl_->m_mapRenderer.MapBodyRect().GetSize());
+    const wxRect band = ctrl_->GetMapBand(body);
+    ASSERT_GT(band.height, 0);
+    const int64_t topBefore = ctrl_->m_renderer.m_topLine;
+
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.m_x = 3;
+    press.m_y = band.GetBottom() + 3;
+    body->OnMapLeftDown(press);
+    EXPECT_FALSE(body->m_hasDragPos);
+    EXPECT_GT(ctrl_->m_renderer.m_topLine, topBefore);
+    const wxRect area = ctrl_->m_renderer.TextRect();
+    const int64_t middle = ctrl_->GetLineAtY(area.y + area.height / 2, true);
+    EXPECT_EQ(ctrl_->m_carets[0].index, ctrl_->GetLineStart(middle, false));
+
+    // A press on the frame starts a drag instead.
+    const wxRect moved = ctrl_->GetMapBand(body);
+    press.m_y = moved.y + 1;
+    body->m_buttonDown = true;
+    body->OnMapLeftDown(press);
+    EXPECT_TRUE(body->m_hasDragPos);
+    body->EndMouseGesture();
+    EXPECT_FALSE(body->m_hasDragPos);
+    ctrl_->m_mapShown = false;
+}
+
 }  // namespace
