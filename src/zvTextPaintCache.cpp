@@ -525,20 +525,9 @@ void zvTextCtrl::ColourLinePieces(const wchar_t* text, int64_t start, int64_t co
 
 wxRect zvTextCtrl::PaintArea(const zvTextRenderer& renderer) const
 {
-    wxRect area;
-    if (renderer.m_isMap) {
-        area.x = m_clientWidth - m_mapWidth + static_cast<int>(renderer.m_gutterWidth);
-        area.y = 0;
-        area.width = m_mapWidth - static_cast<int>(renderer.m_gutterWidth);
-    } else {
-        area.x = static_cast<int>(renderer.m_gutterWidth) + 2;
-        area.y = renderer.m_showRuler ? renderer.m_rulerHeight : 0;
-        area.width = m_clientWidth - 1 - area.x - (m_mapShown ? m_mapWidth : 0);
-    }
-    area.height = m_clientHeight - area.y;
-    area.width = std::max(1, area.width);
-    area.height = std::max(1, area.height);
-    return area;
+    // The renderer's text rectangle: the control's client coordinates for
+    // the text area, the map window's own for the document map.
+    return renderer.TextRect();
 }
 
 void zvTextCtrl::SyncPaintRows(zvTextRenderer& renderer)
@@ -725,15 +714,18 @@ void zvTextCtrl::RepaintDirtyRows(zvTextRenderer& renderer, bool whole, bool /*s
         BuildPaintCache(dc, m_text.data(), renderer);
     }
     const wxRect area = PaintArea(renderer);
+    wxWindow* window = renderer.m_isMap ? static_cast<wxWindow*>(renderer.m_mapWindow) : this;
+    if (!window)
+        return;
     if (whole || (m_pendingRepaint & 1)) {
-        RefreshRect(area, false);
+        window->RefreshRect(area, false);
         return;
     }
     if (first < 0 || count <= 0)
         return;
     const int64_t height = std::max<int64_t>(1, renderer.m_lineHeight);
     wxRect rows(area.x, area.y + static_cast<int>(first * height), area.width, static_cast<int>(count * height));
-    RefreshRect(rows, false);
+    window->RefreshRect(rows, false);
 }
 
 void zvTextCtrl::RepaintRenderers(bool whole, bool singleLineHint)
@@ -819,7 +811,13 @@ void zvTextCtrl::ShowDocumentMap(bool show)
         m_mapPaintCache.rows.clear();
         m_mapPaintCache.valid = false;
     }
-    // The text area changed width: every row of it is drawn again.
+    // The text area changed width: its strips move and every row of it is
+    // drawn again.
+    if (show && m_created && !m_mapRenderer.m_mapWindow)
+        m_mapRenderer.CreateStrips();
+    m_renderer.LayoutStrips();
+    m_mapRenderer.LayoutStrips();
+    SetTopLine(m_renderer.m_topLine, false);
     m_textPaintCache.valid = false;
     for (PaintRow& row : m_textPaintCache.rows)
         row.offset = -1;
