@@ -400,7 +400,7 @@ void zvTextRenderer::RefreshLines(int64_t first, int64_t count)
     if (!m_ctrl)
         return;
     const wxRect area = TextRect();
-    const bool whole = m_ctrl->m_foundRangesChanged || m_ctrl->m_pendingRepaint != 0 || first < 0 || count < 1;
+    const bool whole = m_ctrl->m_foundRangesChanged || (m_ctrl->m_pendingRepaint & 1) != 0 || first < 0 || count < 1;
     if (m_isMap) {
         if (m_ctrl->m_mapShown && m_mapWindow) {
             if (whole)

@@ -794,4 +794,44 @@ TEST_F(PaintTest, MapPressBesideTheFramePagesAndMovesTheCaretToTheMiddle)
     ctrl_->m_mapShown = false;
 }
 
+TEST_F(PaintTest, FoldColumnOfTheMainGutterOnly)
+{
+    ctrl_->SetGutterOptions(true, true, true);
+    ctrl_->SetShowFolding(true);
+    const zvTextRenderer& r = ctrl_->m_renderer;
+    const zvTextCtrlOverlay* gutter = r.m_gutterWindow;
+    const int64_t w = r.m_gutterWidth;
+    const int64_t fold = r.FoldColumnWidth();
+    ASSERT_GT(fold, 0);
+    struct Case {
+        int64_t x;
+        bool inside;
+    };
+    for (const Case& c : {Case{w - fold, false}, Case{w - fold + 1, true}, Case{w + 1, true}, Case{w + 2, false}, Case{0, false}})
+        EXPECT_EQ(gutter->IsInFoldColumn(wxPoint(static_cast<int>(c.x), 5)), c.inside) << c.x;
+    EXPECT_FALSE(ctrl_->m_mapRenderer.m_gutterWindow->IsInFoldColumn(wxPoint(static_cast<int>(w), 5)));
+    ctrl_->m_hexMode = true;
+    EXPECT_FALSE(gutter->IsInFoldColumn(wxPoint(static_cast<int>(w), 5)));
+    ctrl_->m_hexMode = false;
+    ctrl_->SetShowFolding(false);
+    EXPECT_FALSE(gutter->IsInFoldColumn(wxPoint(static_cast<int>(w), 5)));
+}
+
+TEST_F(PaintTest, KeysInAStripOfAControlWithoutViewAreDropped)
+{
+    int seen = 0;
+    auto count = [&](wxKeyEvent&) { ++seen; };
+    ctrl_->Bind(wxEVT_CHAR, count);
+    ctrl_->Bind(wxEVT_KEY_DOWN, count);
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = 'a';
+    ctrl_->m_renderer.m_gutterWindow->OnChar(key);
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = 'a';
+    ctrl_->m_renderer.m_rulerWindow->OnKeyDown(down);
+    EXPECT_EQ(seen, 0);
+    ctrl_->Unbind(wxEVT_CHAR, count);
+    ctrl_->Unbind(wxEVT_KEY_DOWN, count);
+}
+
 }  // namespace
