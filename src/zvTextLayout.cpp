@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 
@@ -69,7 +70,9 @@ public:
         wrap = c.m_wordWrap && !c.m_hexMode;
         wrapColumn = c.m_wrapAtColumn == 1 ? c.m_wrapColumn : -1;
         maxLength = std::max<int64_t>(2, s.maxVisualLineLength);
-        limit = std::max<int64_t>(1, std::min(length, maxLength));
+        // Columns per visual line. (The text length is no bound on columns:
+        // tabs make a short text wider than it is long.)
+        limit = maxLength;
         if (wrap)
             limit = std::max<int64_t>(1, std::min(limit, c.GetWrapWidth()));
         pageBreak = s.pageBreakChar;
@@ -201,12 +204,23 @@ bool zvTextLayoutWalk::Step(VisualLine& line, VisualLine& next, int64_t& taken)
         terminator = 1;
     const bool pageStop = kind == 1 && terminator == 0;
 
-    // A page-break character at the start of a line forms a line of its own.
+    // A page-break character at the start of a line forms a line of its own;
+    // a terminator right after it ends that line, so that the logical line
+    // numbers stay those of the document.
     if (pageBreaks && n == 0 && rest[0] == pageBreak) {
         taken = 1;
-        next.start = static_cast<uint32_t>(g + 1);
-        ScanState(line, next, taken, false);
-        return g + 1 < length;
+        int64_t after = 0;
+        if (left > 1 && rest[1] == eol)
+            after = 1;
+        else if (eol == 10 && left > 2 && rest[1] == 13 && rest[2] == 10)
+            after = 2;
+        next.start = static_cast<uint32_t>(g + 1 + after);
+        if (after > 0) {
+            next.precedingTerminator = static_cast<uint32_t>(after);
+            next.lineNumber = line.lineNumber + 1;
+        }
+        ScanState(line, next, taken, after > 0);
+        return g + 1 + after < length || after > 0;
     }
 
     int64_t fit = n;  // characters before a wrap point
@@ -363,6 +377,9 @@ void zvTextCtrl::RecalcLayout()
     event.ResumePropagation(wxEVENT_PROPAGATE_MAX);
     GetEventHandler()->ProcessEvent(event);
 
+    MarkVisibleRowsDirty();
+    UpdateGutters();
+    UpdateHorizontalExtent();
     RefreshAll();
 }
 
@@ -374,6 +391,8 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
     wxMutexLocker lock(textCtrlMutex());
     wxClientDC dc(this);
     const int64_t entryCount = m_lineCount;
+    const int64_t entryLongest = m_longestLine;
+    int64_t longestTaken = 0;
     (void)lineDelta;  // the walk counts the terminators itself
 
     // Positions kept across the edit move with the text after it.
@@ -491,6 +510,7 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
             VisualLine next;
             int64_t taken = 0;
             const bool more = walk.Step(line, next, taken);
+            longestTaken = std::max(longestTaken, taken);
             m_longestLine = std::max(m_longestLine, taken);
             fresh.push_back(std::move(line));
             if (!more) {
@@ -578,7 +598,20 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
     m_lineCount = std::max<int64_t>(1, newCount);
 
     shiftPainted();
-    // Only the rows of the redone lines change, unless lines came or went.
-    RefreshAll();
+    // Only the rows of the redone lines change; when lines came or went, the
+    // rows below them show other lines now.
+    const int64_t firstRow = std::max<int64_t>(0, a - m_renderer.m_topLine);
+    if (delta != 0) {
+        MarkRowsDirty(a, std::numeric_limits<int32_t>::max());
+        UpdateGutters();
+        m_renderer.RefreshLines(firstRow, std::max<int64_t>(1, m_renderer.m_visibleRows + 1 - firstRow));
+    } else {
+        MarkRowsDirty(a, newSpan);
+        m_renderer.RefreshLines(firstRow, newSpan);
+    }
+    if (m_mapShown)
+        m_mapRenderer.RefreshLines(-1, 0);
+    if (longestTaken > entryLongest)
+        UpdateHorizontalExtent();
     return m_wordWrap && m_lineCount != entryCount;
 }
