@@ -533,6 +533,42 @@ public:
     // hold the text lock.
     int64_t ScanRowOfIndex(int64_t index) const;
     int64_t ScanRowLength(int64_t line) const;
+    // A "Settings" switch read from the settings store.
+    static bool ReadScanSetting(const wchar_t* key, bool def);
+    // Categories (as ScanLineCategories) of a visual line of count
+    // characters from its stored entry state, its language regions worked
+    // out again; the caller holds the text lock.
+    void RowCategories(const wchar_t* text, int64_t count, const LineState& entry, uint8_t* categories) const;
+
+    // ---- brace matching and brace, quote and tag assistance (zvTextBraces.cpp) ----
+    // The block string at the main caret: 1 open (match forwards), -1 close
+    // (backwards), 0 none; position gets its index.
+    int32_t FindBraceAtCaret(int64_t& position, wchar_t* openString, wchar_t* closeString, bool nearOnly);
+    // After a caret move: recomputes m_braceHighlight (and the line and
+    // column pairs of m_braceMatch) and repaints when the pair changed.
+    void UpdateBraceMatch();
+    // The index of the last character of the matching brace string, searched
+    // from start within two pages around the visible lines.
+    bool FindMatchingBrace(int64_t& match, int64_t start, const wchar_t* openString, const wchar_t* closeString,
+                           bool backward);
+    // One line of that search; counter carries the nesting from line to line.
+    bool FindBraceInLine(const wchar_t* text, int64_t length, int64_t& counter, int64_t& column,
+                         const wchar_t* openString, const wchar_t* closeString, const LineState& state, bool backward);
+    // Completion questions of the typing code (caret number; out pair texts).
+    bool CanAutoCloseHere(wchar_t typed, int64_t caret);
+    bool GetAutoClosePair(wchar_t typed, int64_t caret, bool outsideStringsOnly, wxString& opening, wxString& closing);
+    bool ShouldOvertypeClosing(wchar_t typed, int64_t caret);
+    bool IsBetweenAutoClosedPair(int64_t caret, bool withQuotes);
+    bool DecideAutoPair(wchar_t typed, int64_t caret, wxString& opening, wxString& closing)
+    {
+        return GetAutoClosePair(typed, caret, false, opening, closing);
+    }
+    bool IsPendingCloseChar(wchar_t typed, int64_t caret) { return ShouldOvertypeClosing(typed, caret); }
+    bool IsBetweenAutoPair(int64_t caret) { return IsBetweenAutoClosedPair(caret, true); }
+    // Highlights the markup tag at the main caret and its partner.
+    void UpdateTagHighlight(bool force);
+    // The embedded language in force at a character (-1: the main caret).
+    int32_t GetLanguageAt(int64_t index);
     // ==== END SECTION T1 ====
 
     // ==== SECTION T2: line records, colouring pass, markdown, line painter and paint cache ====
