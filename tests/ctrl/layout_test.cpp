@@ -460,19 +460,18 @@ TEST_F(LayoutTest, FoldRangesMarkTheirFirstLines)
 
 TEST_F(LayoutTest, MaxColumnsSettingIsCappedAndKeptPositive)
 {
-    zvtest::TempDir dir;
     struct Case {
         const char* value;
         int64_t expected;
     } cases[] = {{"100000", 20001}, {"4096", 4097}, {"0", 2}, {"-5", 2}, {"junk", 4097}};
+    zvConfig* config = zvConfig::Get();
+    ASSERT_NE(config, nullptr);
     for (const Case& c : cases) {
-        const std::string path = dir.file(std::string("zvx-") + c.value + ".conf");
-        zvtest::WriteFile(path, std::string("[Settings]\nMax Columns=") + c.value + "\n");
-        zvConfig::DeleteInstance();
-        zvConfig::SetPathsForTesting(wxString::FromUTF8(path));
+        config->WriteValue("Settings", "Max Columns", c.value, false);
         zvTextCtrl::LoadEditorSettings();
         EXPECT_EQ(zvTextCtrl::EditorSettings().maxVisualLineLength, c.expected) << c.value;
     }
+    config->DeleteValue("Settings", "Max Columns", false);
 }
 
 // ---- relayout after edits ------------------------------------------------------------------------
