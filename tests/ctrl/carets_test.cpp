@@ -386,16 +386,18 @@ TEST_F(CaretTest, HitTestingFollowsTheMeasuredCharacters)
         Load(L"Wide iii\tmm\nnext");
         SCOPED_TRACE(font.GetFaceName().ToStdString());
         const std::wstring line = L"Wide iii\tmm";
+        // A click one pixel into a character stays before it; one pixel
+        // short of its right edge goes after it.
         struct Case {
             size_t before;   // characters before the one hit
-            double within;   // fraction of that character's width
+            bool nearEnd;    // near the character's right edge, else its left
             int32_t column;  // expected char column
-        } cases[] = {{0, 0.25, 0}, {0, 0.75, 1}, {3, 0.3, 3}, {3, 0.8, 4}, {6, 0.6, 7}, {9, 0.2, 9}};
+        } cases[] = {{0, false, 0}, {0, true, 1}, {3, false, 3}, {3, true, 4}, {6, true, 7}, {9, false, 9}};
         for (const Case& c : cases) {
             SCOPED_TRACE(c.before);
             const int64_t left = Width(line.substr(0, c.before));
             const int64_t full = Width(line.substr(0, c.before + 1));
-            const int64_t x = Margin() + left + static_cast<int64_t>((full - left) * c.within);
+            const int64_t x = Margin() + (c.nearEnd ? full - 1 : left + 1);
             Main().line = 0;
             Main().preferredColumn = -1;
             ctrl_->PlaceCaretAtX(x, 0);
