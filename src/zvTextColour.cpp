@@ -13,7 +13,6 @@
 #include <wx/dc.h>
 
 #include <algorithm>
-#include <cwctype>
 
 namespace {
 
@@ -28,8 +27,9 @@ bool IsBlank(wchar_t c)
 
 bool IsWhitespace(wchar_t c)
 {
-    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f' || c == L'\v' ||
-           (c > 127 && std::iswspace(static_cast<wint_t>(c)));
+    // Fixed set, whatever the locale: ASCII blanks, no-break and ideographic space.
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\f' || c == L'\v' || c == 0xA0 ||
+           c == 0x3000;
 }
 
 bool IsAsciiLetter(wchar_t c)

@@ -58,9 +58,17 @@ const char kWordfile[] =
     "/C5\"Code spans\" Colors = 8421376\n"
     "/C6\"Block quotes\" Colors = 65280\n"
     "/C7\"Words\" Colors = 5\n"
-    "TODO\n";
+    "TODO\n"
+    "/L6\"Page\" HTML_LANG Nocase File Extensions = HTM\n"
+    "/Delimiters = ~!@%^&*()-+=|\\/{}[]:;\"'<> ,\t.?\n"
+    "/ColorNormal Colors = 0 Colors Back = 16777215 Colors Auto Back = 0\n"
+    "/ColorString Colors = 8\n"
+    "/C1\"Tags\" Colors = 6\n"
+    "<A\n"
+    "/C2\"Attributes\" Colors = 7\n"
+    "HREF=\n";
 
-enum Lang { kC = 0, kNest = 1, kPython = 2, kColumns = 3, kMarkdown = 4 };
+enum Lang { kC = 0, kNest = 1, kPython = 2, kColumns = 3, kMarkdown = 4, kPage = 5 };
 
 // One character as drawn.
 struct Cell {
@@ -110,7 +118,7 @@ protected:
         static zvtest::TempDir dir;
         zvtest::WriteFile(dir.file("test.zvw"), kWordfile);
         ASSERT_TRUE(zvLangSyntax::ParseWordfile(wxString::FromUTF8(dir.file("test.zvw"))));
-        ASSERT_EQ(zvLangSyntax::Table().languageCount, 5u);
+        ASSERT_EQ(zvLangSyntax::Table().languageCount, 6u);
     }
     static void TearDownTestSuite() { zvLangSyntax::ClearLanguages(); }
 
@@ -247,6 +255,12 @@ TEST_F(ColourPassTest, LineCommentValidColumnsCountTabsToTheirStop)
     EXPECT_EQ(Groups(kColumns, Colour(kColumns, L"abcdef! x")), "000000111");
     // The tab moves the marker to column 8: no comment.
     EXPECT_EQ(Groups(kColumns, Colour(kColumns, L"abcde\t! x")), "000000000");
+}
+
+TEST_F(ColourPassTest, TagWordsIncludeTheirOpenerAndAttributesTheirEquals)
+{
+    // "<a" as one word, "href" looked up with its "=" attached.
+    EXPECT_EQ(Groups(kPage, Colour(kPage, L"<a href=\"x\">")), "550666603330");
 }
 
 TEST_F(ColourPassTest, EmptyPieceEmitsNothing)
