@@ -31,7 +31,9 @@ const char kWordfile[] =
     "/ColorString Colors = 128\n"
     "/ColorNumber Colors = 16711680\n"
     "/C1\"Keywords\" Colors = 8421376 Font Style = 1\n"
-    "int\n";
+    "int\n"
+    "/L2\"Page\" HTML_LANG File Extensions = HTM\n"
+    "/ColorNormal Colors = 9 Colors Back = 16777215 Colors Auto Back = 0\n";
 
 // One drawn character of a row with its colours and style.
 struct Drawn {
@@ -143,6 +145,33 @@ TEST_F(ColourCacheTest, RowsCarryPerCharacterColoursAcrossLines)
     const std::vector<Drawn> third = Row(2);
     ASSERT_EQ(third.size(), 3u);
     EXPECT_EQ(third[0].foreground, Group(5));
+}
+
+TEST_F(ColourCacheTest, LanguageRegionsColourEachPieceWithItsLanguage)
+{
+    // A markup line whose script region (language 0) starts at column 10.
+    Load(L"x", 1);
+    LineState state;
+    state.language = 1;
+    state.hasRegions = 1;
+    state.regions[0].language = 0;
+    state.regions[0].column = 10;
+    PaintCommandBuffer buffer;
+    LinePaintContext context;
+    context.commands = &buffer;
+    context.language = 1;
+    context.lineState = &state;
+    zvLangSyntax::GetSyntaxInfo(1, context.syntax);
+    const std::wstring text = L"<p> int = int x";
+    ctrl_->ColourLinePieces(text.c_str(), 0, static_cast<int64_t>(text.size()), context, ctrl_->m_renderer);
+    const std::vector<Drawn> drawn = Decode(buffer.Data(), buffer.used);
+    ASSERT_EQ(drawn.size(), text.size());
+    const wxColour markup = zvLangSyntax::GetGroupForeground(nullptr, 1, 0);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(drawn[i].foreground, markup) << "character " << i;
+    for (size_t i = 10; i < 13; ++i)
+        EXPECT_EQ(drawn[i].foreground, Group(5)) << "character " << i;
+    EXPECT_EQ(drawn[14].foreground, Group(0));
 }
 
 TEST_F(ColourCacheTest, RebuildRendersOnlyDirtyRows)
