@@ -12,6 +12,7 @@
 #include <new>
 
 #include "common/Log.h"
+#include "zvView.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ void zvTextCtrl::SetSelectionKept(bool kept)
     m_selectionKept = kept;
     m_keptSelection = kept;
 }
-
 
 int64_t zvTextCtrl::CappedDisplayColumn(int64_t column, int64_t line)
 {
@@ -709,37 +709,38 @@ void zvTextCtrl::RecountHiddenLines(bool refresh)
     }
 }
 
-// ---- least bodies of neighbours' operations ------------------------------------------------------
-// Each of these stands for an operation of another unit of the control; they
-// keep the placement layer runnable until those units provide them.
+// ---- links to the other units of the control ------------------------------------------------------
 
 void zvTextCtrl::NotifyCaretMoved()
 {
-    // Brace and tag matching and the status notification follow a move.
+    // Brace and tag matching of the main caret, then the view's status.
+    UpdateBraceMatch();
+    UpdateTagHighlight(false);
+    if (m_view)
+        m_view->UpdateCaretStatus();
 }
-
-
 
 void zvTextCtrl::SetCaretPhase(bool show)
 {
-    m_caretOn = show ? 1 : 0;
+    if (show)
+        ShowCaretNow();
+    else
+        HideCaretNow();
 }
 
 void zvTextCtrl::RecomputeCaretShape()
 {
+    HideCaretNow();
     for (Caret& c : m_carets)
         c.redraw[0] = c.redraw[1] = 0;
+    ApplyCaretShape();
+    ShowCaretIfFocused();
 }
-
 
 void zvTextCtrl::EndMouseSelectionForRefusal()
 {
-    if (m_mouseCaptured && HasCapture())
-        ReleaseMouse();
-    m_mouseCaptured = false;
-    m_scrollTimer.Stop();
+    EndMouseDrag();
     m_scrollTicks = 0;
-    m_dragging = false;
     m_dragTextPending = false;
     m_wordDrag = false;
     m_lineDrag = false;
@@ -747,6 +748,7 @@ void zvTextCtrl::EndMouseSelectionForRefusal()
 
 void zvTextCtrl::UpdateColumnLayoutForMode()
 {
+    UpdateGutters();
     Refresh(false, nullptr);
 }
 
