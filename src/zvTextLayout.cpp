@@ -32,6 +32,17 @@ void ReportTableFailure(const char* file, int line, const char* what)
         wxMessageBox(_("Cannot allocate memory for text expansion"), wxS("Zavrine"), wxOK | wxICON_WARNING);
 }
 
+// Grows the line table by at least `step` records. The capacity grows by an
+// eighth at a time, not by doubling, so that a table of a million lines
+// does not hold a second million of spare records.
+void GrowLineTable(std::vector<VisualLine>& table, int64_t step)
+{
+    const size_t wanted = table.size() + static_cast<size_t>(std::max<int64_t>(1, step));
+    if (wanted > table.capacity())
+        table.reserve(std::max(wanted, table.size() + table.size() / 8));
+    table.resize(wanted);
+}
+
 bool SameStartState(const LineState& a, const LineState& b)
 {
     if (a.language != b.language || a.commentState != b.commentState || a.stringFlags != b.stringFlags ||
@@ -341,7 +352,7 @@ void zvTextCtrl::RecalcLayout()
     for (;;) {
         if (static_cast<int64_t>(m_lines.size()) - (count + 1) < 2) {
             try {
-                m_lines.resize(m_lines.size() + 500);
+                GrowLineTable(m_lines, 500);
             } catch (const std::exception& e) {
                 // The lines done so far stay; the rest of the text gets none.
                 ReportTableFailure(__FILE__, __LINE__, e.what());
@@ -574,7 +585,7 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
     // Room for the lines, the end record and a spare; grown in steps.
     if (newCount + 2 + 10 > static_cast<int64_t>(m_lines.size())) {
         try {
-            m_lines.resize(static_cast<size_t>(newCount + 2 + 50));
+            GrowLineTable(m_lines, newCount + 2 + 50 - static_cast<int64_t>(m_lines.size()));
         } catch (const std::exception& e) {
             ReportTableFailure(__FILE__, __LINE__, e.what());
             return false;

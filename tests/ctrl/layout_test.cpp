@@ -15,6 +15,7 @@
 
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
+#include "scan_support.h"
 #include "zvTextCtrl.h"
 
 namespace {
@@ -649,6 +650,124 @@ TEST_F(LayoutTest, WrappedParagraphReportsChangedLineCount)
     Load(ctrl_, text);
     EXPECT_TRUE(ctrl_->RelayoutAfterInsert(0, 9, 0, true, 0));
     EXPECT_GT(ctrl_->m_lineCount, lines);
+}
+
+// ---- relayout with a language: line states carried down -------------------------------------------
+
+class LanguageLayoutTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        zvLangSyntax::ClearLanguages();
+        LayoutTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LayoutTest::TearDown();
+        zvLangSyntax::ClearLanguages();
+    }
+
+    // Types text at pos in the control's text and relays out after it.
+    static void Type(zvTextCtrl* c, std::wstring& text, int64_t pos, const std::wstring& typed)
+    {
+        text.insert(static_cast<size_t>(pos), typed);
+        Load(c, text);
+        int64_t lines = 0;
+        for (wchar_t ch : typed)
+            lines += ch == L'\n';
+        const int64_t line = c->LayoutLineOfIndex(pos);
+        c->RelayoutAfterInsert(pos, static_cast<int64_t>(typed.size()), lines,
+                               static_cast<int64_t>(c->m_lines[static_cast<size_t>(line)].start) == pos, 0);
+    }
+};
+
+TEST_F(LanguageLayoutTest, BlockCommentMarkersRecolourTheFollowingLines)
+{
+    ctrl_->m_language = scantest::AddKindLanguage(scantest::CLike(), 1);
+    std::wstring text = L"int a;\nint b;\nint c;\nint d;";
+    Load(ctrl_, text);
+    ctrl_->RecalcLayout();
+    ASSERT_EQ(ctrl_->m_lineCount, 4);
+    for (int64_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ctrl_->m_lines[static_cast<size_t>(i)].state.commentState, 0) << i;
+
+    Type(ctrl_, text, 0, L"/*");
+    for (int64_t i = 1; i < 4; ++i)
+        EXPECT_NE(ctrl_->m_lines[static_cast<size_t>(i)].state.commentState, 0) << i;
+
+    // Closing it at the end of the second line: that line still starts
+    // inside, the lines after it are code again.
+    const int64_t end = ctrl_->m_lines[2].start - 1;
+    Type(ctrl_, text, end, L"*/");
+    EXPECT_NE(ctrl_->m_lines[1].state.commentState, 0);
+    EXPECT_EQ(ctrl_->m_lines[2].state.commentState, 0);
+    EXPECT_EQ(ctrl_->m_lines[3].state.commentState, 0);
+}
+
+TEST_F(LanguageLayoutTest, OverlongLineFallsBackToTheFullLayout)
+{
+    ctrl_->m_language = scantest::AddKindLanguage(scantest::CLike(), 1);
+    int layouts = 0;
+    ctrl_->Bind(LAYOUT_DONE_EVENT, [&](wxCommandEvent&) { ++layouts; });
+    std::wstring text = L"short line\n" + std::wstring(5000, L'x') + L"\nend";
+    Load(ctrl_, text);
+    ctrl_->RecalcLayout();
+    layouts = 0;
+    Type(ctrl_, text, 3, L"y");
+    EXPECT_EQ(layouts, 0);
+    Type(ctrl_, text, 2000, L"y");
+    EXPECT_EQ(layouts, 1);
+}
+
+TEST_F(LanguageLayoutTest, RelayoutWithLanguagesEqualsAFullLayout)
+{
+    const int32_t html = scantest::AddKindLanguage(scantest::Html(), 13);
+    scantest::AddKindLanguage(scantest::CLike(), 19);
+    const int32_t c = scantest::AddKindLanguage(scantest::CLike(), 1);
+    const wchar_t* pieces[] = {L"a", L"b ", L"\n", L"\n", L"/*", L"*/", L"//", L"\"", L"'", L"\\",
+                               L"<script>", L"</script>", L"<!--", L"-->", L"\t", L"x = 1;"};
+    const size_t pieceCount = sizeof pieces / sizeof pieces[0];
+    std::mt19937 random(17);
+    zvTextCtrl* fresh = MakeCtrl();
+    for (int32_t language : {c, html}) {
+        SCOPED_TRACE(language == c ? "C" : "HTML");
+        for (zvTextCtrl* ctl : {ctrl_, fresh})
+            ctl->m_language = language;
+        std::wstring text;
+        for (int i = 0; i < 60; ++i)
+            text += pieces[random() % pieceCount];
+        Load(ctrl_, text);
+        ctrl_->RecalcLayout();
+        for (int step = 0; step < 200; ++step) {
+            const int64_t pos = static_cast<int64_t>(random() % (text.size() + 1));
+            if (random() % 3 == 0 && pos < static_cast<int64_t>(text.size())) {
+                const int64_t removed = std::min<int64_t>(1 + static_cast<int64_t>(random() % 4),
+                                                          static_cast<int64_t>(text.size()) - pos);
+                int64_t lines = 0;
+                for (int64_t k = 0; k < removed; ++k)
+                    lines -= text[static_cast<size_t>(pos + k)] == L'\n';
+                const int64_t line = ctrl_->LayoutLineOfIndex(pos);
+                const bool atStart = static_cast<int64_t>(ctrl_->m_lines[static_cast<size_t>(line)].start) == pos;
+                text.erase(static_cast<size_t>(pos), static_cast<size_t>(removed));
+                Load(ctrl_, text);
+                ctrl_->RelayoutAfterInsert(pos, -removed, lines, atStart, 0);
+            } else {
+                Type(ctrl_, text, pos, pieces[random() % pieceCount]);
+            }
+            Load(fresh, text);
+            fresh->RecalcLayout();
+            ExpectSameLayout(ctrl_, fresh, "step " + std::to_string(step));
+            if (::testing::Test::HasFatalFailure())
+                return;
+            for (int64_t i = 0; i < fresh->m_lineCount; ++i) {
+                const LineState& a = ctrl_->m_lines[static_cast<size_t>(i)].state;
+                const LineState& b = fresh->m_lines[static_cast<size_t>(i)].state;
+                ASSERT_EQ(a.hasRegions, b.hasRegions) << "step " << step << " line " << i;
+                ASSERT_EQ(a.languageStackDepth, b.languageStackDepth) << "step " << step << " line " << i;
+                ASSERT_EQ(a.regions[0].column, b.regions[0].column) << "step " << step << " line " << i;
+            }
+        }
+    }
 }
 
 // ---- a segment of the usual size -------------------------------------------------------------
