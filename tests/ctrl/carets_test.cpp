@@ -134,8 +134,9 @@ TEST_F(CaretTest, LineOfIndexFindsEveryRowOfSmallAndLargeTables)
                 ASSERT_EQ(ctrl_->LineOfIndex(start), row);
                 // The last character of the row and its terminator stay on it.
                 const int64_t end = start + lengths[static_cast<size_t>(row)];
-                if (end < ctrl_->m_textLength)
+                if (end < ctrl_->m_textLength) {
                     ASSERT_EQ(ctrl_->LineOfIndex(end), row);
+                }
             }
         }
         EXPECT_EQ(ctrl_->LineOfIndex(0), 0);
@@ -484,6 +485,39 @@ TEST_F(CaretTest, CaretsOutsideTheShownRowsAreNotDrawnAndDoNotScroll)
     const int64_t top = ctrl_->m_renderer.m_showRuler ? ctrl_->m_renderer.m_rulerHeight : 0;
     EXPECT_EQ(Main().screenY, top + ctrl_->m_renderer.m_lineHeight * 3 - 12);
     EXPECT_EQ(Main().x, Margin() + Width(L"li"));
+}
+
+TEST_F(CaretTest, PlacementScrollsSidewaysOnlyWithoutWindowWrap)
+{
+    const std::wstring line(300, L'm');
+    Load(line + L"\nshort");
+    const int64_t width = ctrl_->TextAreaWidth();
+    ASSERT_GT(Width(line.substr(0, 200)), width);
+
+    // Past the right edge: the caret lands at nine tenths of the area.
+    ctrl_->PlaceCaret(200, true, true, Main());
+    const int64_t scroll = ctrl_->m_renderer.m_scrollX;
+    EXPECT_GT(scroll, 0);
+    EXPECT_EQ(Main().x - scroll, width / 10 * 9);
+    EXPECT_EQ(Main().x, Margin() + Width(line.substr(0, 200)));
+
+    // Back at the line start the area scrolls home.
+    ctrl_->PlaceCaret(0, true, true, Main());
+    EXPECT_EQ(ctrl_->m_renderer.m_scrollX, 0);
+    EXPECT_EQ(Main().x, Margin());
+
+    // Without keep-visible nothing scrolls and the caret is not drawn.
+    ctrl_->PlaceCaret(200, true, false, Main());
+    EXPECT_EQ(ctrl_->m_renderer.m_scrollX, 0);
+    EXPECT_FALSE(Main().visible);
+
+    // Wrapping at the window edge never scrolls; the caret is drawn at the edge.
+    ctrl_->m_wordWrap = true;
+    ctrl_->m_wrapAtColumn = 0;
+    ctrl_->m_caretWidth = 2;
+    ctrl_->PlaceCaret(200, true, true, Main());
+    EXPECT_EQ(ctrl_->m_renderer.m_scrollX, 0);
+    EXPECT_EQ(Main().screenX, Margin() + width - 2 - 1);
 }
 
 TEST_F(CaretTest, AddedCaretsCopyTheMainCaret)
