@@ -84,11 +84,8 @@ bool zvTextCtrl::GetCaretSelection(int64_t& start, int64_t& end, int64_t caret, 
         start = c.selStart;
         end = c.selEnd;
     }
-    if (m_hexMode) {
-        const bool ordered = end >= start;
-        start = HexPositionToByte(start, ordered);
-        end = HexPositionToByte(end, ordered);
-    }
+    if (m_hexMode)
+        HexRangeToBytes(start, end);
     return c.selStart == c.anchor;
 }
 

@@ -321,6 +321,56 @@ TEST_F(CaretTest, SelectModeKeepsTheSelectionAndResumesFromItsAnchor)
     EXPECT_TRUE(ctrl_->m_selectMode);
 }
 
+TEST_F(CaretTest, FinishedMovesCollapseOrExtendTheSelection)
+{
+    Load(L"one two\tthree\nfour");
+    struct Case {
+        const char* what;
+        bool extend;
+        int32_t index, anchor;
+        int32_t start, end, displayColumn;
+    } cases[] = {
+        {"a plain move collapses", false, 9, 2, 9, 9, 9},
+        {"an extending move orders the ends", true, 1, 6, 1, 6, 1},
+        {"past the text it is clamped", false, 400, 0, 18, 18, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctrl_->m_extendMode = c.extend;
+        Main().index = c.index;
+        Main().anchor = c.anchor;
+        EXPECT_TRUE(ctrl_->FinishCaretMove(0, 0, 0, true, 0, false));
+        EXPECT_EQ(Main().selStart, c.start);
+        EXPECT_EQ(Main().selEnd, c.end);
+        EXPECT_EQ(Main().displayColumn, c.displayColumn);
+        EXPECT_EQ(Main().colSelEnd, c.displayColumn);
+    }
+    ctrl_->m_extendMode = false;
+
+    // SetCaretIndex moves the main caret without touching the selection.
+    ctrl_->SetCaretSelection(0, 3, 0, true, true, false);
+    ctrl_->SetCaretIndex(16);
+    EXPECT_EQ(Main().index, 16);
+    EXPECT_EQ(Main().line, 1);
+    EXPECT_EQ(Main().column, 2);
+    EXPECT_EQ(Main().selEnd, 3);
+
+    // A kept selection is released in place while the caret is at one of its
+    // ends, and dropped otherwise.
+    ctrl_->SetCaretSelection(2, 6, 0, true, true, false);
+    ctrl_->SetSelectMode(false);
+    ctrl_->ReleaseKeptSelection();
+    EXPECT_FALSE(ctrl_->m_selectionKept);
+    EXPECT_EQ(Main().selStart, 2);
+    EXPECT_EQ(Main().selEnd, 6);
+    ctrl_->SetSelectMode(false);
+    Main().index = 4;
+    ctrl_->ReleaseKeptSelection();
+    EXPECT_FALSE(ctrl_->m_selectionKept);
+    EXPECT_EQ(Main().selStart, 4);
+    EXPECT_EQ(Main().selEnd, 4);
+}
+
 TEST_F(CaretTest, HighlightRangesFollowEdits)
 {
     ctrl_->m_highlightRanges = {{2, 4}, {10, 14}, {20, 22}, {30, 33}};
