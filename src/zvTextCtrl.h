@@ -797,10 +797,14 @@ public:
     int64_t LayoutLineLength(int64_t line) const;
     // Lays the whole loaded text out into visual lines, then sends LAYOUT_DONE_EVENT.
     void RecalcLayout();
-    // After an edit at pos of charDelta characters (lineDelta terminators),
-    // lays out again only the lines the edit changed; true when word wrap is
-    // on and the number of visual lines changed.
-    bool RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lineDelta, bool atLineStart, int64_t caret);
+    // After an edit at pos of charDelta characters (negative: removed; 0: one
+    // character typed over), lays out again only the lines the edit changed;
+    // true when word wrap is on and the number of visual lines changed. A
+    // replacement passes the count of characters it removed (then charDelta
+    // is inserted minus removed). lineDelta is not needed: terminators are
+    // counted by the layout itself.
+    bool RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lineDelta, bool atLineStart, int64_t caret,
+                             int64_t removed = -1);
     // ==== END SECTION T4 ====
 
     // ==== SECTION T5: carets, selections, caret placement, line and position queries ====

@@ -397,7 +397,7 @@ void zvTextCtrl::RecalcLayout()
 // ---- relayout after an edit ----------------------------------------------------------------
 
 bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lineDelta, bool atLineStart,
-                                     int64_t /*caret*/)
+                                     int64_t /*caret*/, int64_t removed)
 {
     wxMutexLocker lock(textCtrlMutex());
     wxClientDC dc(this);
@@ -451,9 +451,13 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
         return fullLayout();
     const int64_t length = std::min<int64_t>(m_textLength, static_cast<int64_t>(m_text.size()));
     const wchar_t* text = m_text.data();
-    const int64_t inserted = std::max<int64_t>(0, charDelta);
+    // Characters the edit removed and inserted at pos: a delta of 0 is one
+    // character typed over.
+    if (removed < 0)
+        removed = charDelta < 0 ? -charDelta : (charDelta == 0 ? 1 : 0);
+    const int64_t inserted = std::max<int64_t>(0, removed + charDelta);
     // Old index where the text that the edit left alone resumes.
-    const int64_t oldResume = pos + std::max<int64_t>(0, -charDelta);
+    const int64_t oldResume = pos + removed;
     if (pos < 0 || pos > length)
         return fullLayout();
 

@@ -543,19 +543,26 @@ TEST_F(LayoutTest, RelayoutAfterRandomEditsEqualsAFullLayout)
             text += alphabet[random() % alphabetSize];
         Load(ctrl_, text);
         ctrl_->RecalcLayout();
-        for (int step = 0; step < 300; ++step) {
+        for (int step = 0; step < 400; ++step) {
             const int64_t pos = static_cast<int64_t>(random() % (text.size() + 1));
             std::wstring inserted;
             int64_t removed = 0;
-            if (random() % 2 || text.empty()) {
+            // Insertions, deletions, replacements and characters typed over.
+            const unsigned kind = random() % 6;
+            if (kind < 2 || text.empty()) {
                 const int n = 1 + static_cast<int>(random() % 3);
                 for (int k = 0; k < n; ++k)
                     inserted += alphabet[random() % alphabetSize];
             } else {
-                removed = std::min<int64_t>(1 + static_cast<int64_t>(random() % 3),
+                removed = std::min<int64_t>(kind == 5 ? 1 : 1 + static_cast<int64_t>(random() % 3),
                                             static_cast<int64_t>(text.size()) - pos);
                 if (removed == 0)
                     continue;
+                if (kind >= 4) {
+                    const int n = kind == 5 ? 1 : 1 + static_cast<int>(random() % 3);
+                    for (int k = 0; k < n; ++k)
+                        inserted += alphabet[random() % alphabetSize];
+                }
             }
             const wchar_t eol = static_cast<wchar_t>(mode.terminator);
             int64_t lineDelta = 0;
@@ -571,7 +578,11 @@ TEST_F(LayoutTest, RelayoutAfterRandomEditsEqualsAFullLayout)
                 oldStarts += std::to_string(ctrl_->m_lines[static_cast<size_t>(i)].start) + (ctrl_->m_lines[static_cast<size_t>(i)].continuation ? "c " : " ");
             text.replace(static_cast<size_t>(pos), static_cast<size_t>(removed), inserted);
             Load(ctrl_, text);
-            ctrl_->RelayoutAfterInsert(pos, static_cast<int64_t>(inserted.size()) - removed, lineDelta, atLineStart, 0);
+            const int64_t delta = static_cast<int64_t>(inserted.size()) - removed;
+            if (kind == 5)  // typed over: a delta of 0 says so
+                ctrl_->RelayoutAfterInsert(pos, 0, lineDelta, atLineStart, 0);
+            else
+                ctrl_->RelayoutAfterInsert(pos, delta, lineDelta, atLineStart, 0, removed);
             Load(fresh, text);
             fresh->RecalcLayout();
             ExpectSameLayout(ctrl_, fresh, std::string(mode.name) + " step " + std::to_string(step));
