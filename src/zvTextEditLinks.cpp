@@ -1,21 +1,36 @@
 // Services of the control's other units that the editing units call, each
-// in one place: the least behaviour until the owning unit provides it.
+// in one place, under the names the editing code uses.
+#include <wx/utils.h>
+
 #include <algorithm>
 
 #include "zvTextCtrl.h"
 
-void zvTextCtrl::LinkCaretMoved() {}
+void zvTextCtrl::LinkCaretMoved()
+{
+    NotifyCaretMoved();
+}
 
-void zvTextCtrl::LinkUpdateHover() {}
+void zvTextCtrl::LinkUpdateHover()
+{
+    if (GetHandle())
+        UpdateMouseCursor(ScreenToClient(wxGetMousePosition()));
+}
 
-void zvTextCtrl::LinkUpdateCaretShape() {}
+void zvTextCtrl::LinkUpdateCaretShape()
+{
+    RecomputeCaretShape();
+}
 
 void zvTextCtrl::LinkScrollLines(int64_t count)
 {
     SetTopLine(std::max<int64_t>(0, m_renderer.m_topLine + count), true);
 }
 
-void zvTextCtrl::LinkUpdateHorizontalScrollbar() {}
+void zvTextCtrl::LinkUpdateHorizontalScrollbar()
+{
+    UpdateHorizontalExtent();
+}
 
 void zvTextCtrl::LinkEndMouseSelection()
 {
@@ -30,38 +45,45 @@ void zvTextCtrl::LinkEndMouseSelection()
 
 void zvTextCtrl::LinkClearFoundRanges()
 {
+    ClearHighlightAll();
     m_foundRanges.clear();
-    m_hasHighlightPattern = false;
-    m_highlightPattern.reset();
     ResetStyleRuns();
     RefreshAll();
 }
 
-void zvTextCtrl::LinkPlaceQuickFindPanel() {}
+void zvTextCtrl::LinkPlaceQuickFindPanel()
+{
+    PlaceQuickFind();
+}
 
 void zvTextCtrl::LinkApplyThemeColours()
 {
+    // the stock colours; a theme's editor colours come with the themes
     m_backgroundColour = wxColour(255, 255, 255);
     m_textColour = wxColour(0, 0, 0);
 }
 
-void zvTextCtrl::LinkUpdateColumnLayout() {}
+void zvTextCtrl::LinkUpdateColumnLayout()
+{
+    UpdateGutters();
+}
 
 void zvTextCtrl::LinkShowCaret()
 {
-    m_caretOn = 1;
+    ShowCaretNow();
 }
 
 wxRect zvTextCtrl::LinkRulerRect()
 {
-    return wxRect(0, 0, std::max(1, m_clientWidth), std::max(1, m_renderer.m_rulerHeight));
+    return m_renderer.RulerRect();
 }
 
 wxRect zvTextCtrl::LinkTextArea(zvTextRenderer& renderer)
 {
-    const int top = renderer.m_showRuler ? renderer.m_rulerHeight : 0;
-    const int left = static_cast<int>(renderer.m_gutterWidth) + 2;
-    return wxRect(left, top, std::max(1, m_clientWidth - 1 - left), std::max(1, m_clientHeight - top));
+    return renderer.TextRect();
 }
 
-void zvTextCtrl::LinkLayoutOverlays(zvTextRenderer& /*renderer*/) {}
+void zvTextCtrl::LinkLayoutOverlays(zvTextRenderer& renderer)
+{
+    renderer.LayoutStrips();
+}

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestEnv.h"
+#include "TestEnv.h"
 #include "zvTextCtrl.h"
 #include "zvTextEditSupport.h"
 #include "zvTextIme.h"
@@ -33,7 +33,7 @@ protected:
         zvtextedit::SetMessageShower(&CollectMessage);
         frame_ = new wxFrame(nullptr, wxID_ANY, "edit", wxDefaultPosition, wxSize(640, 420));
         ctrl_ = new zvTextCtrl();
-        ASSERT_TRUE(ctrl_->Create(nullptr, nullptr, frame_, wxID_ANY, wxDefaultPosition, wxSize(620, 400), 0));
+        ASSERT_TRUE(ctrl_->Create(nullptr, nullptr, frame_, wxID_ANY, wxDefaultPosition, wxSize(620, 400), wxHSCROLL | wxVSCROLL | wxWANTS_CHARS));
         frame_->Show();
         zvtest::PumpUntil([this] { return ctrl_->IsShownOnScreen(); });
     }
