@@ -569,6 +569,10 @@ public:
     void UpdateTagHighlight(bool force);
     // The embedded language in force at a character (-1: the main caret).
     int32_t GetLanguageAt(int64_t index);
+    // Advances a colouring line's state over the line (at most 20000
+    // characters), recording its start language and comment state in the
+    // context.
+    void UpdateLineRegions(const wchar_t* text, int64_t length, struct LinePaintContext& context, LineState& state);
     // ==== END SECTION T1 ====
 
     // ==== SECTION T2: line records, colouring pass, markdown, line painter and paint cache ====
@@ -748,6 +752,9 @@ public:
     int64_t ColumnsToPixels(int64_t columns) const;
     // Width of the main text rectangle in pixels (at least 1).
     int64_t TextAreaWidth() const;
+    // A context to measure text with: the control's client context, or a
+    // memory context while the control has no window yet.
+    std::unique_ptr<wxDC> MakeMeasuringDC();
     // Appends the display text of the characters (tabs to the tab stops,
     // NUL, CR, LF and the page-break character as spaces; visible marks for
     // spaces and tabs when asked).

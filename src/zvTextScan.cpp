@@ -7,6 +7,7 @@
 
 #include "common/CharCase.h"
 #include "zvLangSyntax.h"
+#include "zvPaintCommands.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -1010,8 +1011,41 @@ bool zvTextCtrl::ScanLineLanguageRegions(const wchar_t* text, const wchar_t* tex
             resume = next;
         }
     }
-    // A markdown document switches to HTML inside HTML blocks; the least
-    // markdown state never reports one, so markdown lines keep their language.
+    if (markdownDocument && markdownText && textInPlace && !tooShort && EmbedsLanguages(documentKind)) {
+        // A markdown document switches to HTML inside HTML blocks: the
+        // markdown state is stepped over the line and its terminator.
+        const int32_t htmlLanguage = LanguageOfKind(13);
+        const int32_t markdownLanguage = documentLanguage;
+        int64_t span = length;
+        if (markdown->length > length) {
+            if (textInPlace[length] == L'\r')
+                span += (markdown->length > length + 1 && textInPlace[length + 1] == L'\n') ? 2 : 1;
+            else if (textInPlace[length] == L'\n')
+                span += 1;
+        }
+        HighlightState walk = *markdown->state;
+        bool inHtml = walk.InHtmlBlock();
+        for (int64_t i = 0; i < span; ++i) {
+            walk.ScanLine(textInPlace + i, markdown->length - i);
+            const bool now = walk.InHtmlBlock();
+            if (now == inHtml)
+                continue;
+            inHtml = now;
+            RegionEvent e;
+            e.column = std::min(i, length);
+            e.marker = e.column;
+            if (now) {
+                e.language = htmlLanguage;
+                if (e.language >= 0)
+                    entries.Add(e);
+            } else {
+                e.language = markdownLanguage;
+                exits.Add(e);
+            }
+        }
+        if (entries.count || exits.count)
+            categories.emplace(text, length, tabStops);
+    }
 
     // Merge in column order, each event checked against the language then in force.
     int32_t current = startLanguage;
@@ -1095,4 +1129,20 @@ bool zvTextCtrl::ScanLineLanguageRegions(const wchar_t* text, const wchar_t* tex
     state.language = current;
     SettleStack(state);
     return state.hasRegions != 0;
+}
+
+void zvTextCtrl::UpdateLineRegions(const wchar_t* text, int64_t length, LinePaintContext& context, LineState& state)
+{
+    length = std::min(std::max<int64_t>(length, 0), textscan::kScanLimit - 1);
+    // The scan works on its own copy, ended by a zero character.
+    std::vector<wchar_t> copy;
+    if (text && length > 0)
+        copy.assign(text, text + length);
+    copy.push_back(0);
+    state.stringFlags &= ~3;
+    if (!zvLangSyntax::IsValidLanguage(state.language) || !zvLangSyntax::AllowsMultiLineStrings(state.language))
+        state.stringFlags &= ~(4 | 8 | 32);
+    context.language = state.language;
+    context.commentState = state.commentState;
+    ScanLineLanguageRegions(copy.data(), text, state, length, nullptr, m_tabStops, m_language, nullptr);
 }

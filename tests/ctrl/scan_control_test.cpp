@@ -4,6 +4,8 @@
 // completion questions of a control without a view.
 #include "scan_support.h"
 
+#include "zvPaintCommands.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -284,6 +286,25 @@ TEST_F(ScanControlTest, CompletionNeedsAView)
     EXPECT_FALSE(ctrl->IsBetweenAutoClosedPair(0, true));
     ctrl->m_hexMode = true;
     EXPECT_FALSE(ctrl->ShouldOvertypeClosing(L' ', 0));
+}
+
+TEST_F(ScanControlTest, LineRegionsForColouring)
+{
+    LanguageDefinition single = CLike();
+    single.noMultiLineStrings = 1;
+    const int32_t c = AddKindLanguage(single, 1);
+    ctrl->m_language = c;
+    LinePaintContext context;
+    LineState state = scantest::StartState(c);
+    state.stringFlags = 1 | 8;
+    state.commentState = 0;
+    const std::wstring line = L"a /* b";
+    ctrl->UpdateLineRegions(line.c_str(), static_cast<int64_t>(line.size()), context, state);
+    // The line comment and the string of the line before do not carry over.
+    EXPECT_EQ(context.language, c);
+    EXPECT_EQ(context.commentState, 0);
+    EXPECT_GT(state.commentState, 0);
+    EXPECT_EQ(state.stringFlags, 0);
 }
 
 }  // namespace
