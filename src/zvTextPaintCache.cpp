@@ -721,8 +721,13 @@ void zvTextCtrl::RepaintDirtyRows(zvTextRenderer& renderer, bool whole, bool /*s
         window->RefreshRect(area, false);
         return;
     }
-    if (first < 0 || count <= 0)
+    if (first < 0 || count <= 0) {
+        // No row changed, but carets or selections may have: the replay of
+        // the cached rows draws them again (nothing is rendered afresh).
+        if (m_caretMoved)
+            window->RefreshRect(area, false);
         return;
+    }
     const int64_t height = std::max<int64_t>(1, renderer.m_lineHeight);
     wxRect rows(area.x, area.y + static_cast<int>(first * height), area.width, static_cast<int>(count * height));
     window->RefreshRect(rows, false);
