@@ -81,7 +81,11 @@ void zvTextCtrl::InstallInputMethod()
     if (removed == 0) {
         // Without its handler in our hands the order of commit and
         // composition cannot be kept: leave the toolkit's behaviour alone.
-        ZV_LOG << "Input method: no commit handler of the toolkit found; compositions are not shown." << std::endl;
+        static bool told = false;
+        if (!told)
+            ZV_LOG_ALWAYS << "Input method: no commit handler of the toolkit found; compositions are not shown."
+                          << std::endl;
+        told = true;
         return;
     }
     g_signal_connect(context, "commit", G_CALLBACK(OnCommit), this);

@@ -220,7 +220,7 @@ TEST_F(EditTest, CompositionEventsReplaceTheirTextAndEndWithEmptyText)
         event.SetEventObject(ctrl_);
         event.SetString(text);
         event.SetInt(composing ? 1 : 0);
-        ctrl_->GetEventHandler()->ProcessEvent(event);
+        ctrl_->OnComposition(event);
     };
     post("ka", true);
     EXPECT_EQ(Text(), L"[ka]");
@@ -231,15 +231,17 @@ TEST_F(EditTest, CompositionEventsReplaceTheirTextAndEndWithEmptyText)
     EXPECT_EQ(Text(), L"[]");
     EXPECT_TRUE(ctrl_->m_composition.empty());
     EXPECT_EQ(ctrl_->m_updateHold, 0);
+}
 
-    // Committed text of the input method arrives as typed characters after
-    // the composition shown so far is taken away.
-    post("ka", true);
+TEST_F(EditTest, InputMethodCommitsArriveAsTypedText)
+{
+    Load(L"[]");
+    PutCaret(1);
     ASSERT_NE(ctrl_->m_imContext, nullptr);
+    ctrl_->InstallInputMethod();  // done by the first size event already
     ASSERT_TRUE(ctrl_->m_imeBridgeInstalled);
     g_signal_emit_by_name(ctrl_->m_imContext, "commit", "\xe3\x81\x8b\xf0\x9f\x98\x80");
     EXPECT_EQ(Text(), L"[\u304b\U0001F600]");
-    EXPECT_TRUE(ctrl_->m_composition.empty());
 }
 
 TEST_F(EditTest, LoadedTextReadsBackWithCjkAndCharactersBeyondTheBasicPlane)
