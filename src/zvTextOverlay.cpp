@@ -38,18 +38,10 @@ zvTextCtrlOverlay::zvTextCtrlOverlay(zvTextRenderer* renderer, int kind, const w
 
 zvTextCtrlOverlay::~zvTextCtrlOverlay()
 {
+    // The strips die with the control, after its renderers: nothing of the
+    // renderer is touched here.
     if (HasCapture())
         ReleaseMouse();
-    // The renderer outlives its strips only as a member of the control; let
-    // it forget a window that goes first.
-    if (m_ownerRenderer) {
-        if (m_ownerRenderer->m_rulerWindow == this)
-            m_ownerRenderer->m_rulerWindow = nullptr;
-        if (m_ownerRenderer->m_gutterWindow == this)
-            m_ownerRenderer->m_gutterWindow = nullptr;
-        if (m_ownerRenderer->m_mapWindow == this)
-            m_ownerRenderer->m_mapWindow = nullptr;
-    }
 }
 
 // ---- painting -----------------------------------------------------------------------------
