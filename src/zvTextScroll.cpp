@@ -189,8 +189,9 @@ void zvTextCtrl::ScrollHorizontally(int kind, int64_t position)
     d = std::max<int64_t>(0, d);
     m_renderer.m_scrollX = std::min(d, e);
     PlaceCaretsAfterScroll(false);
-    SetScrollbar(wxHORIZONTAL, int(m_renderer.m_scrollX), int(TextAreaWidth()),
-                 int(std::max<int64_t>(TextAreaWidth() + 1, m_renderer.m_scrollWidth)), true);
+    if (HasFlag(wxHSCROLL))
+        SetScrollbar(wxHORIZONTAL, int(m_renderer.m_scrollX), int(TextAreaWidth()),
+                     int(std::max<int64_t>(TextAreaWidth() + 1, m_renderer.m_scrollWidth)), true);
     if (!m_updateHold)
         RefreshAll();
 }
