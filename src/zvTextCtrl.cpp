@@ -120,20 +120,31 @@ bool zvTextCtrl::Create(zvView* view, FoldInfo* foldInfo, wxWindow* parent, wxWi
     return created;
 }
 
+namespace {
+// The theme library comes with its own work; until then there is no current theme.
+bool HasCurrentTheme() { return false; }
+}  // namespace
+
 bool zvTextCtrl::SetFont(const wxFont& font)
 {
     if (!font.IsOk() || !m_created)
         return false;
-    // The renderers take the font, the layout and carets follow (completed
-    // with the renderer, layout and caret units).
+    m_renderer.SetFont(font);
+    m_mapRenderer.SetFont(font);
     ResetStyleRuns();
+    RecalcLayout();
+    ApplyCaretShape();
+    if (m_hasFocus)
+        PlaceAllCarets(false, true, false);
     return true;
 }
 
 void zvTextCtrl::ApplyTheme()
 {
     zvCtrl::ApplyTheme();
-    if (!m_created)
+    // Only a current theme changes the control; none exists until the theme
+    // library is loaded, and then its selection colours come from it.
+    if (!m_created || !HasCurrentTheme())
         return;
     ResetStyleRuns();
     if (m_view)
