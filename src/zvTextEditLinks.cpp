@@ -24,7 +24,7 @@ void zvTextCtrl::LinkUpdateCaretShape()
 
 void zvTextCtrl::LinkScrollLines(int64_t count)
 {
-    SetTopLine(std::max<int64_t>(0, m_renderer.m_topLine + count), true);
+    ScrollVertically(ScrollKind_Count, count);
 }
 
 void zvTextCtrl::LinkUpdateHorizontalScrollbar()
@@ -34,9 +34,7 @@ void zvTextCtrl::LinkUpdateHorizontalScrollbar()
 
 void zvTextCtrl::LinkEndMouseSelection()
 {
-    if (HasCapture())
-        ReleaseMouse();
-    m_scrollTimer.Stop();
+    EndMouseDrag();
     m_scrollTicks = 0;
     m_dragTextPending = false;
     m_wordDrag = false;
