@@ -194,7 +194,7 @@ bool zvView::CreatePaneControl(int pane)
         return data.textCtrl != nullptr;
     zvTextCtrl* ctrl = new zvTextCtrl();
     if (!ctrl->Create(this, nullptr, m_frame, wxID_ANY, wxDefaultPosition, m_frame->GetClientSize(),
-                      wxWANTS_CHARS | wxBORDER_NONE)) {
+                      wxWANTS_CHARS | wxBORDER_NONE | wxVSCROLL | wxHSCROLL)) {
         delete ctrl;
         return false;
     }

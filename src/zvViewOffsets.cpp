@@ -32,17 +32,6 @@ int64_t LoadedLength(zvTextCtrl* ctrl)
     return ctrl->m_textLength;
 }
 
-// Hands a read segment to the control.
-void LoadIntoCtrl(zvTextCtrl* ctrl, const std::vector<wchar_t>& text)
-{
-    wxMutexLocker lock(textCtrlMutex());
-    ctrl->m_text.assign(text.begin(), text.end());
-    ctrl->m_text.resize(text.size() + 1024, 0);
-    ctrl->m_textLength = int64_t(text.size());
-    ctrl->m_textLoaded = true;
-    ctrl->MarkForUpdate();
-}
-
 } // namespace
 
 // ---- the offset map ---------------------------------------------------------------------
@@ -420,7 +409,7 @@ void zvView::UpdateVerticalScrollbarForPane(int pane)
 {
     viewData& data = m_panes[pane & 1];
     zvTextCtrl* ctrl = data.textCtrl;
-    if (!ctrl)
+    if (!ctrl || !ctrl->HasScrollbar(wxVERTICAL))
         return;
     const int64_t length = GetDocumentLengthForPane(pane);
     if (length == 0) {
@@ -482,7 +471,7 @@ void zvView::UpdateVerticalScrollbarForPane(int pane)
 void zvView::RefreshVerticalScrollbar()
 {
     viewData& data = GetActivePaneData();
-    if (!data.textCtrl)
+    if (!data.textCtrl || !data.textCtrl->HasScrollbar(wxVERTICAL))
         return;
     data.textCtrl->SetScrollbar(wxVERTICAL, data.textCtrl->GetScrollPos(wxVERTICAL), int(data.scrollThumb), 1000,
                                 true);
@@ -532,7 +521,7 @@ bool zvView::ReadPaneSegment(int pane, int64_t start, int64_t end)
         ctrl->m_segmentAtTextStart = from <= doc->GetBOMSize();
         ctrl->m_segmentAtDocumentEnd = to >= fileLength;
         ctrl->m_encoding = doc->GetEncoding();
-        LoadIntoCtrl(ctrl, text);
+        ctrl->SetText(text.data(), int64_t(text.size()));
         // The map was made from the text as read: it is current.
         if (data.charOffsets.IsValid() || !variable)
             ctrl->ClearModifyPending();
