@@ -314,7 +314,8 @@ int64_t zvTextCtrl::GetWrapWidth()
 void zvTextCtrl::RecalcLayout()
 {
     ResetStyleRuns();
-    wxClientDC dc(this);
+    std::unique_ptr<wxDC> measuring = MakeMeasuringDC();
+    wxDC& dc = *measuring;
     wxMutexLocker lock(textCtrlMutex());
 
     const int64_t length = std::min<int64_t>(m_textLength, static_cast<int64_t>(m_text.size()));
@@ -388,6 +389,9 @@ void zvTextCtrl::RecalcLayout()
     event.ResumePropagation(wxEVENT_PROPAGATE_MAX);
     GetEventHandler()->ProcessEvent(event);
 
+    // Without a window yet there is nothing on screen to bring up to date.
+    if (!GetHandle())
+        return;
     MarkVisibleRowsDirty();
     UpdateGutters();
     UpdateHorizontalExtent();
@@ -400,7 +404,8 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
                                      int64_t /*caret*/, int64_t removed)
 {
     wxMutexLocker lock(textCtrlMutex());
-    wxClientDC dc(this);
+    std::unique_ptr<wxDC> measuring = MakeMeasuringDC();
+    wxDC& dc = *measuring;
     const int64_t entryCount = m_lineCount;
     const int64_t entryLongest = m_longestLine;
     int64_t longestTaken = 0;
@@ -615,6 +620,8 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
     shiftPainted();
     // Only the rows of the redone lines change; when lines came or went, the
     // rows below them show other lines now.
+    if (!GetHandle())
+        return m_wordWrap && m_lineCount != entryCount;
     const int64_t firstRow = std::max<int64_t>(0, a - m_renderer.m_topLine);
     if (delta != 0) {
         MarkRowsDirty(a, std::numeric_limits<int32_t>::max());

@@ -10,6 +10,7 @@
 
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <new>
@@ -139,6 +140,16 @@ int64_t zvTextCtrl::TextAreaWidth() const
     if (m_mapShown)
         right -= m_mapWidth;
     return std::max<int64_t>(1, right - left);
+}
+
+std::unique_ptr<wxDC> zvTextCtrl::MakeMeasuringDC()
+{
+    if (GetHandle())
+        return std::make_unique<wxClientDC>(this);
+    auto memory = std::make_unique<wxMemoryDC>();
+    wxBitmap bitmap(1, 1);
+    memory->SelectObject(bitmap);
+    return memory;
 }
 
 void zvTextCtrl::AppendDisplayText(std::wstring& out, const wchar_t* chars, int64_t count, int64_t startColumn,
@@ -465,10 +476,10 @@ int64_t zvTextCtrl::GetWrapPoint(const wchar_t* chars, int64_t count, int64_t wr
 {
     if (m_hexMode || !chars || count <= 0)
         return std::max<int64_t>(0, count);
-    wxClientDC dc(this);
+    std::unique_ptr<wxDC> dc = MakeMeasuringDC();
     if (m_renderer.m_fonts[0].IsOk())
-        dc.SetFont(m_renderer.m_fonts[0]);
-    return FindWrapPoint(dc, chars, count, wrapColumn, nullptr);
+        dc->SetFont(m_renderer.m_fonts[0]);
+    return FindWrapPoint(*dc, chars, count, wrapColumn, nullptr);
 }
 
 // ---- line records -------------------------------------------------------------------------

@@ -418,6 +418,16 @@ TEST_F(LayoutTest, EveryFullLayoutSendsLayoutDone)
     EXPECT_EQ(seen, 2);
 }
 
+TEST_F(LayoutTest, ControlWithoutWindowStillLaysOut)
+{
+    zvTextCtrl c;  // constructed, never created
+    c.m_text.assign({L'a', L'b', L'\n', L'c', 0});
+    c.m_textLength = 4;
+    c.RecalcLayout();
+    EXPECT_EQ(c.m_lineCount, 2);
+    EXPECT_EQ(c.GetWrapPoint(L"abc def", 7, 4), 4);
+}
+
 TEST_F(LayoutTest, MoveLineRecordsLeavesFreshRecordsBehind)
 {
     std::vector<VisualLine> table(10);
