@@ -116,6 +116,7 @@ bool zvTextCtrl::Create(zvView* view, FoldInfo* foldInfo, wxWindow* parent, wxWi
     if (created) {
         m_created = true;
         Init();
+        InstallInputMethod();
     }
     return created;
 }

@@ -400,7 +400,8 @@ public:
     bool IsCaretLineVisible() const;
     bool IsActive() const;
     bool IsFoldingShown() const { return m_renderer.m_showFolding; }
-    const wxString& GetId() const { return m_id; }
+    // The control's identity (a UUID); not the window id.
+    const wxString& GetControlUuid() const { return m_id; }
     // Copies the line's scanner state (negative: the main caret's line); returns its language.
     int32_t GetLineState(int64_t line, LineState& state);
     // Rebuilds both style-run caches of every visual line as empty.

@@ -569,7 +569,7 @@ void zvTextCtrl::SendCompletionChoice()
 {
     void* data = nullptr;
     const wxString text = GetCompletionChoice(&data);
-    wxCommandEvent event(GetInsertTextEventType(), wxWindow::GetId());
+    wxCommandEvent event(GetInsertTextEventType(), GetId());
     event.SetString(text);
     event.SetInt(0);
     event.SetClientData(data);

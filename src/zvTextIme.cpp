@@ -24,7 +24,7 @@ bool Usable(zvTextCtrl* ctrl)
 
 void SendComposition(zvTextCtrl* ctrl, const wxString& text, bool composing)
 {
-    wxCommandEvent event(TEXT_COMPOSITION_EVENT, ctrl->wxWindow::GetId());
+    wxCommandEvent event(TEXT_COMPOSITION_EVENT, ctrl->GetId());
     event.SetEventObject(ctrl);
     event.SetString(text);
     event.SetInt(composing ? 1 : 0);

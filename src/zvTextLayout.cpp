@@ -383,7 +383,7 @@ void zvTextCtrl::RecalcLayout()
 
     ApplyFoldInfo(true);
 
-    wxCommandEvent event(LAYOUT_DONE_EVENT, wxWindowBase::GetId());
+    wxCommandEvent event(LAYOUT_DONE_EVENT, GetId());
     event.SetEventObject(this);
     event.SetClientData(this);
     event.ResumePropagation(wxEVENT_PROPAGATE_MAX);

@@ -205,7 +205,7 @@ void SendToControl(zvTextCtrl* ctrl, wxMouseEvent& event, int dy)
     wxMouseEvent moved(event);
     moved.SetPosition(wxPoint(event.GetX(), event.GetY() + dy));
     moved.SetEventObject(ctrl);
-    moved.SetId(ctrl->wxWindow::GetId());
+    moved.SetId(ctrl->GetId());
     ctrl->GetEventHandler()->ProcessEvent(moved);
 }
 }  // namespace
@@ -352,7 +352,7 @@ void zvTextCtrlOverlay::ForwardKey(wxKeyEvent& event)
     // own table: processing the event there is typing into the text.
     wxKeyEvent forwarded(event);
     forwarded.SetEventObject(ctrl);
-    forwarded.SetId(ctrl->wxWindow::GetId());
+    forwarded.SetId(ctrl->GetId());
     ctrl->GetEventHandler()->ProcessEvent(forwarded);
 }
 

@@ -127,7 +127,7 @@ protected:
     std::vector<std::unique_ptr<PaneView>> views_;
 };
 
-TEST_F(Panes, DISABLED_Utf8SegmentMapsEachWayAndEndsAtTheSegmentEndWhileUnchanged)
+TEST_F(Panes, Utf8SegmentMapsEachWayAndEndsAtTheSegmentEndWhileUnchanged)
 {
     PaneView& view = Open(std::string(100, 'x') + zvtest::Encode(U"a\u00E9\u20AC", 4) + "tail", 4);
     ASSERT_TRUE(view.ReadPaneSegment(0, 100, 106));
@@ -147,7 +147,7 @@ TEST_F(Panes, DISABLED_Utf8SegmentMapsEachWayAndEndsAtTheSegmentEndWhileUnchange
     EXPECT_FALSE(view.IsWholeFileLoaded());
 }
 
-TEST_F(Panes, DISABLED_EditedTextAboveTheBasicPlaneMapsExactlyToItsEnd)
+TEST_F(Panes, EditedTextAboveTheBasicPlaneMapsExactlyToItsEnd)
 {
     PaneView& view = Open(zvtest::Encode(U"a\U0001F600b", 4), 4);
     zvTextCtrl* ctrl = view.GetActiveTextCtrl();
@@ -168,7 +168,7 @@ TEST_F(Panes, DISABLED_EditedTextAboveTheBasicPlaneMapsExactlyToItsEnd)
     EXPECT_EQ(13, view.GetDocumentLength());  // 6 bytes in the file plus 7 new
 }
 
-TEST_F(Panes, DISABLED_Utf16SurrogatePairsCountAsOneCharacterOfFourBytes)
+TEST_F(Panes, Utf16SurrogatePairsCountAsOneCharacterOfFourBytes)
 {
     PaneView& view = Open(zvtest::Encode(U"x\U0001F600y", 5), 5);
     ASSERT_EQ(3, view.GetLoadedCharCount());
@@ -178,7 +178,7 @@ TEST_F(Panes, DISABLED_Utf16SurrogatePairsCountAsOneCharacterOfFourBytes)
     EXPECT_EQ(1, view.OffsetToCharIndex(4));
 }
 
-TEST_F(Panes, DISABLED_HexPaneOffsetsArePlainDifferences)
+TEST_F(Panes, HexPaneOffsetsArePlainDifferences)
 {
     PaneView& view = Open(zvtest::Encode(U"\u00E9\u00E9\u00E9", 4), 4);
     view.GetPaneData(0).hexMode = 1;
@@ -187,7 +187,7 @@ TEST_F(Panes, DISABLED_HexPaneOffsetsArePlainDifferences)
     EXPECT_EQ(5, view.OffsetToCharIndex(5));
 }
 
-TEST_F(Panes, DISABLED_WriteBackPutsTheEditIntoTheWorkingFile)
+TEST_F(Panes, WriteBackPutsTheEditIntoTheWorkingFile)
 {
     PaneView& view = Open("one\ntwo\n", 4);
     zvTextCtrl* ctrl = view.GetActiveTextCtrl();
@@ -206,7 +206,7 @@ TEST_F(Panes, DISABLED_WriteBackPutsTheEditIntoTheWorkingFile)
     EXPECT_TRUE(view.WriteBackPane(0));
 }
 
-TEST_F(Panes, DISABLED_FailedWriteBackKeepsTheEditsAndStopsTheCaller)
+TEST_F(Panes, FailedWriteBackKeepsTheEditsAndStopsTheCaller)
 {
     PaneView& view = Open("abc", 4, wxFile::read);  // the working file refuses writes
     zvTextCtrl* ctrl = view.GetActiveTextCtrl();
@@ -226,7 +226,7 @@ TEST_F(Panes, DISABLED_FailedWriteBackKeepsTheEditsAndStopsTheCaller)
     EXPECT_EQ(0, view.GetTextRangeForPane(0, out, 0, 10));
 }
 
-TEST_F(Panes, DISABLED_RangesComeFromTheControlUnlessHeldOrPartlyOutside)
+TEST_F(Panes, RangesComeFromTheControlUnlessHeldOrPartlyOutside)
 {
     PaneView& view = Open("0123456789", 4);
     ASSERT_TRUE(view.ReadPaneSegment(0, 2, 6));
@@ -250,7 +250,7 @@ TEST_F(Panes, DISABLED_RangesComeFromTheControlUnlessHeldOrPartlyOutside)
     EXPECT_EQ(Wide(U"AA2"), out);  // written back, then read from the file
 }
 
-TEST_F(Panes, DISABLED_ReplacingInTheLoadedTextRefusesRangesOutsideIt)
+TEST_F(Panes, ReplacingInTheLoadedTextRefusesRangesOutsideIt)
 {
     PaneView& view = Open(zvtest::Encode(U"\u00E9t\u00E9", 4), 4);
     const std::vector<wchar_t> t = Wide(U"\U0001F600");
@@ -260,7 +260,7 @@ TEST_F(Panes, DISABLED_ReplacingInTheLoadedTextRefusesRangesOutsideIt)
     EXPECT_EQ(8, view.GetDocumentLength());
 }
 
-TEST_F(Panes, DISABLED_RemovingPaneZeroKeepsPaneOnesStateAndTheSharedBookmarks)
+TEST_F(Panes, RemovingPaneZeroKeepsPaneOnesStateAndTheSharedBookmarks)
 {
     PaneView& view = Open("text", 4);
     zvTextCtrl* second = MakeCtrl(view);
@@ -298,7 +298,7 @@ TEST_F(Panes, DISABLED_RemovingPaneZeroKeepsPaneOnesStateAndTheSharedBookmarks)
     stranger->Destroy();
 }
 
-TEST_F(Panes, DISABLED_SecondViewIsNumberedInItsTitle)
+TEST_F(Panes, SecondViewIsNumberedInItsTitle)
 {
     PaneView& first = Open("t", 4);
     EXPECT_EQ(0, first.GetViewNumber());
@@ -313,7 +313,7 @@ TEST_F(Panes, DISABLED_SecondViewIsNumberedInItsTitle)
     doc_.Modify(false);
 }
 
-TEST_F(Panes, DISABLED_EmptyDocumentSetsAFullThumb)
+TEST_F(Panes, EmptyDocumentSetsAFullThumb)
 {
     PaneView& view = Open("", 4);
     view.UpdateVerticalScrollbar();
