@@ -53,6 +53,8 @@ zvTextCtrl::~zvTextCtrl()
     // The folding worker must let go of this control's text before it goes.
     if (zvMain* frame = GetMainFrame())
         frame->ForgetFoldingControl(this);
+    // The strips and the completion list go before the renderers they point at.
+    DestroyChildren();
     m_scrollTimer.Stop();
     m_blinkTimer.Stop();
 }

@@ -155,23 +155,7 @@ int64_t zvTextCtrl::EditLogicalEnd(int64_t line, int64_t* nextLogical) const
     return EditLineEnd(next - 1);
 }
 
-int64_t zvTextCtrl::EditLineOf(int64_t index) const
-{
-    // the line starts ascend: a halving search
-    const int64_t count = EditLinesInTable();
-    if (count <= 1 || index <= 0)
-        return 0;
-    int64_t low = 0;
-    int64_t high = count - 1;
-    while (low < high) {
-        const int64_t mid = low + (high - low + 1) / 2;
-        if (static_cast<int64_t>(m_lines[static_cast<size_t>(mid)].start) <= index)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return low;
-}
+int64_t zvTextCtrl::EditLineOf(int64_t index) const { return LayoutLineOfIndex(index); }
 
 bool zvTextCtrl::EditIsTrigger(wchar_t ch, int32_t language) const
 {

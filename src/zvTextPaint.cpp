@@ -2,6 +2,7 @@
 // control draws them (shape, blink, mouse cursor) and the top of painting:
 // the text renderer's area, the column markers, the document map's band.
 #include "zvTextCtrl.h"
+#include "zvTextIme.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -20,6 +21,7 @@ wxBEGIN_EVENT_TABLE(zvTextCtrl, zvCtrl)
     EVT_KEY_DOWN(zvTextCtrl::OnKeyDown)
     EVT_KEY_UP(zvTextCtrl::OnKeyUp)
     EVT_CHAR(zvTextCtrl::OnChar)
+    EVT_COMMAND(wxID_ANY, TEXT_COMPOSITION_EVENT, zvTextCtrl::OnComposition)
     EVT_SET_FOCUS(zvTextCtrl::OnSetFocus)
     EVT_KILL_FOCUS(zvTextCtrl::OnKillFocus)
     EVT_SIZE(zvTextCtrl::OnSize)

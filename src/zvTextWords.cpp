@@ -187,22 +187,7 @@ void zvTextCtrl::RowCategories(const wchar_t* text, int64_t count, const LineSta
     ScanLineCategories(text, count, start, m_tabStops, categories);
 }
 
-int64_t zvTextCtrl::ScanRowOfIndex(int64_t index) const
-{
-    const int64_t count = std::min<int64_t>(m_lineCount, static_cast<int64_t>(m_lines.size()));
-    if (count <= 1 || index <= 0)
-        return 0;
-    int64_t lo = 0;
-    int64_t hi = count - 1;
-    while (lo < hi) {
-        const int64_t mid = lo + (hi - lo + 1) / 2;
-        if (static_cast<int64_t>(m_lines[static_cast<size_t>(mid)].start) <= index)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
-}
+int64_t zvTextCtrl::ScanRowOfIndex(int64_t index) const { return LayoutLineOfIndex(index); }
 
 int64_t zvTextCtrl::ScanRowLength(int64_t line) const
 {
