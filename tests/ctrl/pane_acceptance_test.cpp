@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -107,7 +108,14 @@ protected:
         view_->SetFrame(frame);
         frame->Show();
         EXPECT_TRUE(view_->CreatePaneControl(0));
-        return view_->GetActiveTextCtrl();
+        zvTextCtrl* ctrl = view_->GetActiveTextCtrl();
+        if (ctrl) {
+            // A pane of a known size, its size event handled, as in a real window.
+            frame->SetClientSize(640, 480);
+            ctrl->SetSize(0, 0, 640, 480);
+            wxTheApp->Yield(true);
+        }
+        return ctrl;
     }
     wxImage Paint(zvTextCtrl* ctrl, const std::string& name)
     {
@@ -156,7 +164,7 @@ protected:
     std::unique_ptr<AcceptView> view_;
 };
 
-TEST_F(PaneAcceptance, DISABLED_CFileIsColouredAndEditsReachTheWorkingFile)
+TEST_F(PaneAcceptance, CFileIsColouredAndEditsReachTheWorkingFile)
 {
     std::string source;
     for (int i = 0; i < 40; ++i)
@@ -184,14 +192,17 @@ TEST_F(PaneAcceptance, DISABLED_CFileIsColouredAndEditsReachTheWorkingFile)
     EXPECT_NE(std::string::npos, file.find("\nx/* block */"));
 }
 
-TEST_F(PaneAcceptance, DISABLED_CjkAndEmojiTextMapsExactlyAfterEdits)
+TEST_F(PaneAcceptance, CjkAndEmojiTextMapsExactlyAfterEdits)
 {
     const std::u32string text = U"\u4E2D\u6587\U0001F600 line\n\u65E5\u672C\u8A9E\U0001F4A9\n";
     zvTextCtrl* ctrl = Open("cjk.txt", zvtest::Encode(text, 4));
     ASSERT_NE(nullptr, ctrl);
     ctrl->RecalcLayout();
     Paint(ctrl, "cjk_file");
-    Key(ctrl, WXK_END);
+    // Home and End belong to the view's key handling; the control moves by
+    // characters: eight of them to the end of the first line.
+    for (int i = 0; i < 8; ++i)
+        Key(ctrl, WXK_RIGHT);
     Type(ctrl, wchar_t(0x1F680));
     EXPECT_EQ(int64_t(text.size()) + 1, view_->GetLoadedCharCount());
     ASSERT_TRUE(doc_.WritePendingPaneEdits());
