@@ -22,6 +22,24 @@
 
 namespace zvtextedit {
 namespace {
+
+// Removes `removed` characters at start, then inserts text there; the buffer
+// already holds room for the result and stays 0-terminated.
+void SpliceLoadedText(wchar_t* t, int64_t& textLength, int64_t start, int64_t removed, const wchar_t* text,
+                      int64_t length)
+{
+    if (removed > 0) {
+        std::memmove(t + start, t + start + removed, static_cast<size_t>(textLength - start - removed) * sizeof(wchar_t));
+        textLength -= removed;
+        t[textLength] = 0;
+    }
+    if (length > 0) {
+        std::memmove(t + start + length, t + start, static_cast<size_t>(textLength - start) * sizeof(wchar_t));
+        std::memcpy(t + start, text, static_cast<size_t>(length) * sizeof(wchar_t));
+        textLength += length;
+        t[textLength] = 0;
+    }
+}
 MessageShower g_shower = nullptr;
 int64_t g_bufferLimit = -1;
 
@@ -862,19 +880,11 @@ bool zvTextCtrl::ReplaceText(const wchar_t* text, int64_t length, int caret, int
     if (!full && removed > 0)
         full = EditLineOf(start) != EditLineOf(end) || EditHasLineBreak(m_text.data() + start, removed);
 
-    wchar_t* t = m_text.data();
-    if (removed > 0) {
-        std::memmove(t + start, t + end, static_cast<size_t>(m_textLength - end) * sizeof(wchar_t));
-        m_textLength -= removed;
-        t[m_textLength] = 0;
-    }
-    if (length > 0) {
+    if (length > 0)
         full = full || m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
                EditHasLineBreak(text, length);
-        std::memmove(t + start + length, t + start, static_cast<size_t>(m_textLength - start) * sizeof(wchar_t));
-        std::memcpy(t + start, text, static_cast<size_t>(length) * sizeof(wchar_t));
-        m_textLength += length;
-        t[m_textLength] = 0;
+    zvtextedit::SpliceLoadedText(m_text.data(), m_textLength, start, removed, text, length);
+    if (length > 0) {
         c->selStart = c->selEnd = c->anchor = c->index = static_cast<int32_t>(start + length);
         c->preferredColumn = -1;
     } else {
@@ -943,20 +953,10 @@ bool zvTextCtrl::InsertText(const wchar_t* text, int64_t length, int64_t start, 
     if (!alreadyIn) {
         if (removed > 0)
             full = EditLineOf(start) != EditLineOf(end) || EditHasLineBreak(m_text.data() + start, removed);
-        wchar_t* t = m_text.data();
-        if (removed > 0) {
-            std::memmove(t + start, t + end, static_cast<size_t>(m_textLength - end) * sizeof(wchar_t));
-            m_textLength -= removed;
-            t[m_textLength] = 0;
-        }
-        if (length > 0) {
+        if (length > 0)
             full = full || m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
                    EditHasLineBreak(text, length);
-            std::memmove(t + start + length, t + start, static_cast<size_t>(m_textLength - start) * sizeof(wchar_t));
-            std::memcpy(t + start, text, static_cast<size_t>(length) * sizeof(wchar_t));
-            m_textLength += length;
-            t[m_textLength] = 0;
-        }
+        zvtextedit::SpliceLoadedText(m_text.data(), m_textLength, start, removed, text, length);
     } else {
         full = m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
                EditHasLineBreak(m_text.data() + start, std::min(length, m_textLength - start));

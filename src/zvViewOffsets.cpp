@@ -291,20 +291,22 @@ int64_t zvView::GetSegmentLastLineForPane(int pane) const
     return data.segmentFirstLine + int64_t(ctrl->m_lines[last].lineNumber) - ctrl->m_firstLineNumber;
 }
 
+namespace {
+// Start index of a visual line, clamped to the lines in use.
+int64_t VisibleLineStart(zvTextCtrl* ctrl, int64_t line)
+{
+    wxMutexLocker lock(textCtrlMutex());
+    line = std::clamp<int64_t>(line, 0, std::max<int64_t>(0, ctrl->m_lineCount - 1));
+    return line < int64_t(ctrl->m_lines.size()) ? int64_t(ctrl->m_lines[size_t(line)].start) : 0;
+}
+}  // namespace
+
 int64_t zvView::GetFirstVisibleOffsetForPane(int pane)
 {
     zvTextCtrl* ctrl = m_panes[pane & 1].textCtrl;
     if (!ctrl)
         return m_panes[pane & 1].segmentStart;
-    int64_t index = 0;
-    {
-        wxMutexLocker lock(textCtrlMutex());
-        const int64_t line = std::clamp<int64_t>(ctrl->GetRenderer().m_topLine, 0,
-                                                 std::max<int64_t>(0, ctrl->m_lineCount - 1));
-        if (line < int64_t(ctrl->m_lines.size()))
-            index = ctrl->m_lines[size_t(line)].start;
-    }
-    return CharIndexToOffsetForPane(pane, index);
+    return CharIndexToOffsetForPane(pane, VisibleLineStart(ctrl, ctrl->GetRenderer().m_topLine));
 }
 
 int64_t zvView::GetLastVisibleOffsetForPane(int pane)
@@ -312,15 +314,7 @@ int64_t zvView::GetLastVisibleOffsetForPane(int pane)
     zvTextCtrl* ctrl = m_panes[pane & 1].textCtrl;
     if (!ctrl)
         return m_panes[pane & 1].segmentStart;
-    int64_t index = 0;
-    {
-        wxMutexLocker lock(textCtrlMutex());
-        const int64_t line = std::clamp<int64_t>(ctrl->GetRenderer().m_bottomLine, 0,
-                                                 std::max<int64_t>(0, ctrl->m_lineCount - 1));
-        if (line < int64_t(ctrl->m_lines.size()))
-            index = ctrl->m_lines[size_t(line)].start;
-    }
-    return CharIndexToOffsetForPane(pane, index);
+    return CharIndexToOffsetForPane(pane, VisibleLineStart(ctrl, ctrl->GetRenderer().m_bottomLine));
 }
 
 bool zvView::IsWholeFileLoadedForPane(int pane)
