@@ -41,14 +41,12 @@ zvTextCtrl::CaretMessageShower zvTextCtrl::SetCaretMessageShower(CaretMessageSho
 
 bool zvTextCtrl::IsSelectionKept() const
 {
-    return m_selectionKept || m_keptSelection;
+    return m_selectionKept;
 }
 
 void zvTextCtrl::SetSelectionKept(bool kept)
 {
-    // The two halves of the control name the same state twice; keep them one.
     m_selectionKept = kept;
-    m_keptSelection = kept;
 }
 
 int64_t zvTextCtrl::CappedDisplayColumn(int64_t column, int64_t line)
@@ -456,7 +454,7 @@ void zvTextCtrl::SetCaretSelection(int64_t from, int64_t to, int64_t caret, bool
     c.index = static_cast<int32_t>(caretAtEnd ? to : from);
     c.selStart = static_cast<int32_t>(std::min(from, to));
     c.selEnd = static_cast<int32_t>(std::max(from, to));
-    if (columnSelection && m_columnMode && !m_dragging && !m_extendMode && !m_selectExtend) {
+    if (columnSelection && m_columnMode && !m_dragging && !m_selectMode && !m_selectExtend) {
         c.colSelStart = static_cast<int32_t>(CappedDisplayColumn(c.selStart, -1));
         PlaceCaret(c.index, true, !noScroll, c, -1, c.selStart);
         c.displayColumn = static_cast<int32_t>(CappedDisplayColumn(c.column, c.line));

@@ -1308,9 +1308,6 @@ public:
     int64_t m_braceHighlight[4] = {-1, -1, 0, 0};    // open/close index, lengths
     bool m_selectExtend = false;
     bool m_selectModeSticky = false;
-    bool m_extendMode = false;
-    bool m_keptSelection = false;
-    int32_t m_keptAnchor = 0;
     bool m_wordDrag = false;
     bool m_lineDrag = false;
     bool m_dragTextPending = false;

@@ -412,7 +412,7 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
     (void)lineDelta;  // the walk counts the terminators itself
 
     // Positions kept across the edit move with the text after it.
-    if ((m_keptSelection || m_selectionKept) && !m_carets.empty()) {
+    if (m_selectionKept && !m_carets.empty()) {
         Caret& c0 = m_carets.front();
         if (c0.selStart < c0.selEnd) {
             const bool anchorAtStart = c0.anchor == c0.selStart;

@@ -104,7 +104,7 @@ void zvTextCtrl::MovePlaceAtX(Caret& c, int64_t line, bool allowVirtual, int64_t
 
 bool zvTextCtrl::IsExtendingSelection() const
 {
-    return (m_dragging && !m_selectModeSticky) || m_selectExtend || m_extendMode;
+    return (m_dragging && !m_selectModeSticky) || m_selectExtend || m_selectMode;
 }
 
 void zvTextCtrl::MoveFinish(int caret, bool recompute, bool ensureVisible)
@@ -121,10 +121,10 @@ void zvTextCtrl::MoveFinish(int caret, bool recompute, bool ensureVisible)
     c.colSelEnd = c.displayColumn;
     // selection from the anchor while extending, else none
     if (extending) {
-        m_keptSelection = false;
+        m_selectionKept = false;
         c.selStart = std::min(c.index, c.anchor);
         c.selEnd = std::max(c.index, c.anchor);
-    } else if (!m_dragTextPending && !m_keptSelection) {
+    } else if (!m_dragTextPending && !m_selectionKept) {
         c.anchor = c.selStart = c.selEnd = c.index;
     }
     NotifyCaretMoved();
@@ -139,7 +139,7 @@ void zvTextCtrl::MoveFinish(int caret, bool recompute, bool ensureVisible)
 void zvTextCtrl::CollapseSelectionForKey(int key, int caret)
 {
     Caret& c = CaretAt(caret);
-    if (IsExtendingSelection() || m_keptSelection || !HasSelection(c))
+    if (IsExtendingSelection() || m_selectionKept || !HasSelection(c))
         return;
     if (EditorSettings().cursorOffSelection)
         return;
@@ -208,7 +208,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         c.x = before.x;
     }
     const bool selectionFree =
-        extending || settings.cursorOffSelection || m_keptSelection || !HasSelection(c);
+        extending || settings.cursorOffSelection || m_selectionKept || !HasSelection(c);
     const int64_t cw = std::max<int64_t>(1, MovePixels(1));
     const int64_t lastLine = UsedLineCount() - 1;
     const int64_t top = m_renderer.m_topLine;

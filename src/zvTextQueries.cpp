@@ -549,8 +549,8 @@ void zvTextCtrl::ShiftKeptSelection(int64_t index, int64_t delta)
         c.index = c.selEnd;
     if (c.selEnd < c.selStart)
         c.selEnd = c.selStart;
-    if (m_keptAnchor == oldStart || m_keptAnchor == oldEnd)
-        m_keptAnchor = m_savedAnchor = c.anchor;
+    if (m_savedAnchor == oldStart || m_savedAnchor == oldEnd)
+        m_savedAnchor = c.anchor;
 }
 
 void zvTextCtrl::SetSelectMode(bool on)
@@ -564,11 +564,10 @@ void zvTextCtrl::SetSelectMode(bool on)
             c.anchor = c.index;
         }
     } else if (HasSelection(c)) {
-        m_savedAnchor = m_keptAnchor = c.anchor;
+        m_savedAnchor = c.anchor;
         SetSelectionKept(true);
     }
     m_selectMode = on;
-    m_extendMode = on;
 }
 
 bool zvTextCtrl::CharAtCaret(int64_t offset, int64_t caret, wchar_t& ch)

@@ -81,7 +81,7 @@ bool zvTextCtrl::HandleKeyDown(int key, bool shift, bool ctrl, int caret)
             DeleteCharAtCaret(true, number);
         return true;
     case WXK_SHIFT: {
-        if (!m_extendMode) {
+        if (!m_selectMode) {
             Caret& c = EditCaret(number);
             if (!EditHasSelection(c))
                 c.anchor = c.selStart = c.selEnd = c.index;
@@ -119,7 +119,7 @@ bool zvTextCtrl::TypeChar(uint32_t ch, int modifiers, int caret)
     {
         Caret& c = EditCaret(number);
         c.preferredColumn = -1;
-        if (!m_keptSelection && EditHasSelection(c)) {
+        if (!m_selectionKept && EditHasSelection(c)) {
             // a character typed over a selection replaces it and never types
             // over the character after it
             DeleteSelection(number);
@@ -134,7 +134,7 @@ bool zvTextCtrl::TypeChar(uint32_t ch, int modifiers, int caret)
     }
     Caret& c = EditCaret(number);
     c.anchor = c.index;
-    if (!(m_keptSelection && EditHasSelection(EditCaret(0))))
+    if (!(m_selectionKept && EditHasSelection(EditCaret(0))))
         c.selStart = c.selEnd = c.index;
     if (pageBreak) {
         RecalcLayout();

@@ -336,7 +336,7 @@ TEST_F(CaretTest, FinishedMovesCollapseOrExtendTheSelection)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ctrl_->m_extendMode = c.extend;
+        ctrl_->m_selectMode = c.extend;
         Main().index = c.index;
         Main().anchor = c.anchor;
         EXPECT_TRUE(ctrl_->FinishCaretMove(0, 0, 0, true, 0, false));
@@ -345,7 +345,7 @@ TEST_F(CaretTest, FinishedMovesCollapseOrExtendTheSelection)
         EXPECT_EQ(Main().displayColumn, c.displayColumn);
         EXPECT_EQ(Main().colSelEnd, c.displayColumn);
     }
-    ctrl_->m_extendMode = false;
+    ctrl_->m_selectMode = false;
 
     // SetCaretIndex moves the main caret without touching the selection.
     ctrl_->SetCaretSelection(0, 3, 0, true, true, false);
