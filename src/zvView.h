@@ -315,6 +315,21 @@ public:
     int64_t ReplaceInLoadedText(const wchar_t* text, int64_t count, int64_t start, int64_t end, bool flag);
     int64_t NormalizeLineTerminators(const wchar_t* text, int64_t count, std::vector<wchar_t>& out);
 
+    // ==== SECTION V1a: segment loading and write-back (zvViewSegment.cpp, zvViewOffsets.cpp, zvViewWriteBack.cpp) ====
+    // ==== END V1a ====
+    // ==== SECTION V1b: pane operation layer and pane state (zvView.cpp, zvViewPaneOps.cpp) ====
+    // ==== END V1b ====
+    // ==== SECTION V2: range replacement and edits' bookkeeping (zvViewReplace.cpp, zvViewLines.cpp) ====
+    // ==== END V2 ====
+    // ==== SECTION V3: scrolling, placement, go to line, pane set-up, line numbers (zvViewScroll.cpp, zvViewSetup.cpp, zvViewLineNumbers.cpp) ====
+    // ==== END V3 ====
+    // ==== SECTION V4: typing, insertion at carets, the pane's caret list (zvViewType.cpp, zvViewCarets.cpp) ====
+    // ==== END V4 ====
+    // ==== SECTION V5: line painting (zvMLCtrl*.cpp) ====
+    // ==== END V5 ====
+    // ==== SECTION V6: command table, view events and pane event wiring (zvViewCommands.cpp, zvViewEvents.cpp) ====
+    // ==== END V6 ====
+
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
     bool CommitControlEdit() { return false; }
