@@ -114,7 +114,9 @@ void zvTextCtrl::SetScanContext(const wchar_t* text, const wchar_t* second, int6
 bool zvTextCtrl::Create(zvView* view, FoldInfo* foldInfo, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                         const wxSize& size, long style)
 {
-    const bool created = zvCtrl::Create(view, foldInfo, parent, id, pos, size, style);
+    // Both scroll bars always: GTK asserts when a window made without them
+    // is given a scroll bar, and the layout sets or hides them as it needs.
+    const bool created = zvCtrl::Create(view, foldInfo, parent, id, pos, size, style | wxHSCROLL | wxVSCROLL);
     if (created) {
         m_created = true;
         Init();

@@ -347,6 +347,9 @@ public:
     // True when a mouse event must be ignored: no control, or template
     // placeholders active after the deferred edit was committed.
     bool PlaceholderBlocks();
+    // Paints the strip by its kind into dc, in the strip's own coordinates
+    // (the paint handler, and the control painting itself into a bitmap).
+    void PaintStrip(wxDC& dc, const wxRegion& update);
 
 private:
     // Hands a key event to the control as if typed into it.
@@ -691,6 +694,9 @@ public:
     // -- painting (zvTextPaint.cpp, zvTextReplay.cpp) --
     // Paints the whole control into dc as a paint event would (tests, printing of the screen).
     void PaintTo(wxDC& dc, const wxRegion& update);
+    // The shown strip windows drawn into dc at their places (PaintTo into
+    // anything but the control's own window).
+    void PaintStripsInto(wxDC& dc, const wxRegion& update);
     // Under the lock: the paint cache, then the replay of rows first..last.
     void PaintLines(wxDC& dc, int64_t first, int64_t last, zvTextRenderer& renderer, const wxRegion* region);
     // Draws rows [first, first + count) from the renderer's replay table and cache.
@@ -716,6 +722,10 @@ public:
     void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
     void OnCompletionListKeyUp(wxKeyEvent& event);
     void OnCompletionListSetFocus(wxFocusEvent& event);
+    // Auto-scroll tick (timer 3332) while a mouse selection is dragged.
+    void OnScrollTimer(wxTimerEvent& event);
+    // The quick-find panel asked to close (Escape in its text box).
+    void OnCloseQuickFind(wxCommandEvent& event);
     // ==== END SECTION T3 ====
 
     // ==== SECTION T4: measuring, wrap points, full layout, relayout ====

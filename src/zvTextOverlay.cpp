@@ -49,6 +49,11 @@ zvTextCtrlOverlay::~zvTextCtrlOverlay()
 void zvTextCtrlOverlay::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
+    PaintStrip(dc, GetUpdateRegion());
+}
+
+void zvTextCtrlOverlay::PaintStrip(wxDC& dc, const wxRegion& update)
+{
     zvTextCtrl* ctrl = GetCtrl();
     if (!ctrl)
         return;
@@ -63,7 +68,7 @@ void zvTextCtrlOverlay::OnPaint(wxPaintEvent&)
         break;
     case MapBody:
         if (ctrl->m_mapShown) {
-            m_ownerRenderer->Paint(dc, m_ownerRenderer->TextRect(), GetUpdateRegion());
+            m_ownerRenderer->Paint(dc, m_ownerRenderer->TextRect(), update);
             ctrl->DrawMapViewport(dc, this, false);
         }
         break;

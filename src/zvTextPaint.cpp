@@ -15,6 +15,10 @@
 
 #include "Generated/zvConfig.h"
 
+// The quick-find panel raises this when Escape is pressed in its text box.
+extern const wxEventType EVT_CLOSE_QUICK_FIND;
+const wxEventType EVT_CLOSE_QUICK_FIND = wxNewEventType();
+
 wxBEGIN_EVENT_TABLE(zvTextCtrl, zvCtrl)
     EVT_PAINT(zvTextCtrl::OnPaint)
     EVT_SYS_COLOUR_CHANGED(wxWindowBase::OnSysColourChanged)
@@ -30,13 +34,19 @@ wxBEGIN_EVENT_TABLE(zvTextCtrl, zvCtrl)
     EVT_WINDOW_DESTROY(zvTextCtrl::OnDestroy)
     EVT_SHOW(zvTextCtrl::OnShow)
     EVT_TIMER(3331, zvTextCtrl::OnCaretBlinkTimer)
+    EVT_TIMER(3332, zvTextCtrl::OnScrollTimer)
     EVT_MOUSE_CAPTURE_LOST(zvTextCtrl::OnMouseCaptureLost)
     EVT_MOUSE_CAPTURE_CHANGED(zvTextCtrl::OnMouseCaptureChanged)
+    EVT_COMMAND(wxID_ANY, EVT_CLOSE_QUICK_FIND, zvTextCtrl::OnCloseQuickFind)
 wxEND_EVENT_TABLE()
 
 namespace {
 
 constexpr int kBlinkMillis = 520;
+// Window id of the quick-find panel over the text.
+constexpr int kQuickFindPanelId = 20525;
+// Auto-scroll ticks before a drag outside the text area moves the caret.
+constexpr int kScrollTicksBeforeMoving = 2;
 
 bool ReadBoolSetting(const wxString& key, bool def)
 {
@@ -348,6 +358,40 @@ void zvTextCtrl::OnCompletionListSetFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+void zvTextCtrl::OnScrollTimer(wxTimerEvent&)
+{
+    const wxPoint point = ScreenToClient(wxGetMousePosition());
+    if (m_scrollTimer.IsRunning())
+        m_scrollTicks = m_scrollTicks == -1 ? 1 : m_scrollTicks + 1;
+    if (!m_dragging) {
+        // No selection is being dragged: only the pointer shape follows.
+        UpdateMouseCursor(point);
+        return;
+    }
+    // Past the top or bottom of the text area the caret moves a line per
+    // tick, extending the selection and scrolling with it; the first ticks
+    // only wait, so that a short slip over the edge does not scroll.
+    if (m_scrollTicks <= kScrollTicksBeforeMoving)
+        return;
+    const wxRect area = m_renderer.TextRect();
+    if (point.y < area.y)
+        MoveByKey(WXK_UP, true, false, 0, false);
+    else if (point.y >= area.y + area.height)
+        MoveByKey(WXK_DOWN, true, false, 0, false);
+}
+
+void zvTextCtrl::OnCloseQuickFind(wxCommandEvent&)
+{
+    // The panel's text is dropped; the view reads it before it closes the
+    // panel itself when it needs it.
+    if (!m_quickFind)
+        return;
+    wxWindow* panel = FindWindow(kQuickFindPanelId);
+    if (panel && panel != this)
+        panel->Destroy();
+    m_quickFind = nullptr;
+}
+
 // ---- painting -------------------------------------------------------------------------------
 
 void zvTextCtrl::OnPaint(wxPaintEvent&)
@@ -383,6 +427,33 @@ void zvTextCtrl::PaintTo(wxDC& dc, const wxRegion& update)
         }
     } else if (m_blinkTimer.IsRunning()) {
         m_blinkTimer.Stop();
+    }
+
+    // On screen the strips (ruler, gutters, map) are child windows that
+    // paint themselves over the control; into any other device context
+    // they are drawn here, where those windows lie.
+    if (dc.GetWindow() != this)
+        PaintStripsInto(dc, update);
+}
+
+void zvTextCtrl::PaintStripsInto(wxDC& dc, const wxRegion& update)
+{
+    zvTextCtrlOverlay* const strips[] = {m_renderer.m_rulerWindow, m_renderer.m_gutterWindow,
+                                         m_mapRenderer.m_gutterWindow, m_mapRenderer.m_mapWindow};
+    const wxPoint origin = dc.GetDeviceOrigin();
+    for (zvTextCtrlOverlay* strip : strips) {
+        if (!strip || !strip->IsShown())
+            continue;
+        const wxRect rect(strip->GetPosition(), strip->GetClientSize());
+        wxRegion part(update);
+        if (rect.IsEmpty() || !part.Intersect(rect) || part.IsEmpty())
+            continue;
+        part.Offset(-rect.x, -rect.y);
+        dc.SetDeviceOrigin(origin.x + rect.x, origin.y + rect.y);
+        dc.SetClippingRegion(wxRect(wxPoint(0, 0), rect.GetSize()));
+        strip->PaintStrip(dc, part);
+        dc.DestroyClippingRegion();
+        dc.SetDeviceOrigin(origin.x, origin.y);
     }
 }
 
