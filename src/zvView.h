@@ -316,14 +316,593 @@ public:
     int64_t NormalizeLineTerminators(const wchar_t* text, int64_t count, std::vector<wchar_t>& out);
 
     // ==== SECTION V1a: segment loading and write-back (zvViewSegment.cpp, zvViewOffsets.cpp, zvViewWriteBack.cpp) ====
+    // Loads about `length` characters of the working file from `start` into
+    // the pane, after every pane's pending edits reached the file. False
+    // when nothing was loaded (no file, a read or write-back failure): the
+    // pane then keeps its text and segment.
+    bool LoadSegmentForPane(int pane, int64_t start, int64_t length);
+    bool LoadSegment(int64_t start, int64_t length) { return LoadSegmentForPane(m_activePane, start, length); }
+    // Loads the stretch that continues the loaded text past an offset.
+    bool LoadAdjacentSegmentForPane(int pane, int64_t offset, bool forward);
+    bool LoadAdjacentSegment(int64_t offset, bool forward)
+    {
+        return LoadAdjacentSegmentForPane(m_activePane, offset, forward);
+    }
+    // Reloads around an anchor when a scroll of lineDelta lines leaves the
+    // loaded text; false when the document had no line index to go by.
+    bool ScrollSegmentForPane(int pane, int64_t anchor, int64_t lineDelta);
+    bool ScrollSegment(int64_t anchor, int64_t lineDelta) { return ScrollSegmentForPane(m_activePane, anchor, lineDelta); }
+    // Replaces [from, to) of the working file by the text (cut and copy put
+    // the old range on the clipboard first) and reloads the pane. The offset
+    // after the change, or -1 when it failed (reported; nothing recorded).
+    int64_t WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, bool copy, bool append,
+                              const wchar_t* text, int64_t length);
+    int64_t WriteRange(int64_t from, int64_t to, bool cut, bool copy, bool append, const wchar_t* text,
+                       int64_t length)
+    {
+        return WriteRangeForPane(m_activePane, from, to, cut, copy, append, text, length);
+    }
+    // The undo history's form: a UTF-32 text over [from, to) of the active
+    // pane; false on failure.
+    bool WriteRange(int64_t from, int64_t to, const void* text, int64_t length);
     // ==== END V1a ====
     // ==== SECTION V1b: pane operation layer and pane state (zvView.cpp, zvViewPaneOps.cpp) ====
+    // Pane operation layer: each pane form routes one operation to the
+    // pane's control and answers the listed default when the pane has none;
+    // the active form (no "ForPane") passes m_activePane.
+    int64_t SetCtrlTextForPane(int pane, const wchar_t* text, int64_t count);
+    int64_t SetCtrlText(const wchar_t* text, int64_t count) { return SetCtrlTextForPane(m_activePane, text, count); }
+    bool InvalidateLayoutForPane(int pane);
+    bool InvalidateLayout() { return InvalidateLayoutForPane(m_activePane); }
+    void RefreshAllPanes();
+    bool RefreshGuttersForPane(int pane);
+    bool RefreshGutters() { return RefreshGuttersForPane(m_activePane); }
+    void RefreshMarks();
+    int64_t SetCompositionText(const wxString& text, int style);
+    bool HasCompositionState() const;
+    int64_t GetCaretColumnForPane(int pane, int caret);
+    int64_t GetCaretColumn(int caret) { return GetCaretColumnForPane(m_activePane, caret); }
+    // index: a character index, -1 the main caret, -2 its selection start.
+    int64_t GetLineOfIndexForPane(int pane, int64_t index);
+    int64_t GetLineOfIndex(int64_t index) { return GetLineOfIndexForPane(m_activePane, index); }
+    int64_t GetVisualLineOfIndex(int64_t index);
+    int64_t GetLineTextForCaret(std::vector<wchar_t>& out, int caret);
+    int64_t GetLineLength(int64_t line);
+    int64_t GetLineText(int64_t line, std::vector<wchar_t>& out);
+    int64_t GetLineStartIndexForPane(int pane, int64_t line);
+    int64_t GetLineStartIndex(int64_t line) { return GetLineStartIndexForPane(m_activePane, line); }
+    // The character at a distance from a caret; false outside the text.
+    bool GetCharNearCaret(int caret, int64_t distance, uint32_t* ch) const;
+    int64_t CtrlMoveWordLeft(int caret, bool extend);
+    int64_t CtrlMoveWordRight(int caret, bool extend);
+    int64_t CtrlMoveWordEndLeft(int caret, bool extend);
+    int64_t CtrlMoveWordEndRight(int caret, bool extend);
+    int64_t CtrlMoveLineEnd(int caret, bool extend);
+    int64_t CtrlMoveLineHome(int caret, bool extend);
+    int32_t ScanIndentMarkers(int64_t line);
+    int64_t ExpandIndentRun(const wchar_t* run, int64_t count, std::vector<wchar_t>& out);
+    int64_t SetLanguageForPane(int pane, int32_t startLanguage, int32_t documentLanguage);
+    int64_t SetLanguage(int32_t startLanguage, int32_t documentLanguage)
+    {
+        return SetLanguageForPane(m_activePane, startLanguage, documentLanguage);
+    }
+    int64_t SetCtrlSegmentValueForPane(int pane, int32_t value);
+    int64_t SetCtrlSegmentValue(int32_t value) { return SetCtrlSegmentValueForPane(m_activePane, value); }
+    bool SetLineMarkForPane(int pane, int64_t lineNumber, bool mark);
+    int64_t ClearLineMarksForPane(int pane);
+    void SetCtrlSize(int width, int height);
+    int64_t GetClipboardString(wxString& out);
+    int64_t GetClipboardBytes(std::vector<char>& out);
+    int64_t GetClipboardText(std::vector<wchar_t>& out);
+    int64_t CopyTextToClipboardForPane(int pane, const wchar_t* text, int64_t count, bool append);
+    int64_t CopyTextToClipboard(const wchar_t* text, int64_t count, bool append)
+    {
+        return CopyTextToClipboardForPane(m_activePane, text, count, append);
+    }
+    int64_t CopyBytesToClipboardForPane(int pane, const char* bytes, int64_t count);
+    int64_t CopyBytesToClipboard(const char* bytes, int64_t count)
+    {
+        return CopyBytesToClipboardForPane(m_activePane, bytes, count);
+    }
+    int64_t CopyCharsToClipboardForPane(int pane, const wchar_t* text, int64_t count);
+    int64_t CopyCharsToClipboard(const wchar_t* text, int64_t count)
+    {
+        return CopyCharsToClipboardForPane(m_activePane, text, count);
+    }
+    int64_t SetUsePrimarySelection(bool use);
+    int64_t GetUsePrimarySelection() const;
+    int64_t GetLineNumberOfIndexForPane(int pane, int64_t index);
+    int64_t GetLineNumberOfIndex(int64_t index) { return GetLineNumberOfIndexForPane(m_activePane, index); }
+    int64_t GetLinesPerWindowForPane(int pane, bool withMap);
+    int64_t GetLinesPerWindow(bool withMap = false) { return GetLinesPerWindowForPane(m_activePane, withMap); }
+    bool IsCtrlPending() const;
+    bool ShowLineNumbersForPane(int pane, bool show);
+    bool ShowLineNumbers(bool show) { return ShowLineNumbersForPane(m_activePane, show); }
+    bool ShowRulerForPane(int pane, bool show, bool fixedFirstMarker);
+    bool ShowRuler(bool show, bool fixedFirstMarker) { return ShowRulerForPane(m_activePane, show, fixedFirstMarker); }
+    bool ShowColumnMarkersForPane(int pane, bool show);
+    bool ShowColumnMarkers(bool show) { return ShowColumnMarkersForPane(m_activePane, show); }
+    bool SetFixedMarkerStripForPane(int pane, bool fixed);
+    bool SetFixedMarkerStrip(bool fixed) { return SetFixedMarkerStripForPane(m_activePane, fixed); }
+    bool SetBookmarkMarginOptions(bool showMargin, bool wide, bool narrow);
+    int64_t SetShowWhitespaceForPane(int pane, bool spacesTabs, bool lineEndings, bool pageBreaks);
+    int64_t SetShowWhitespace(bool spacesTabs, bool lineEndings, bool pageBreaks)
+    {
+        return SetShowWhitespaceForPane(m_activePane, spacesTabs, lineEndings, pageBreaks);
+    }
+    // kind: 0 CR LF, 1 LF, 2 CR.
+    bool SetLineTerminatorForPane(int pane, int kind);
+    bool SetLineTerminator(int kind) { return SetLineTerminatorForPane(m_activePane, kind); }
+    bool SetInsertModeForPane(int pane, bool insert);
+    bool SetInsertMode(bool insert) { return SetInsertModeForPane(m_activePane, insert); }
+    bool IsInsertMode() const;
+    bool HasKeptSelection() const;
+    bool ReleaseKeptSelection();
+    bool DropKeptSelection();
+    int64_t GetSelectionLineSpan();
+    int64_t GetFirstVisibleIndexForPane(int pane);
+    int64_t GetFirstVisibleIndex() { return GetFirstVisibleIndexForPane(m_activePane); }
+    int64_t GetLastVisibleIndexForPane(int pane);
+    int64_t GetLastVisibleIndex() { return GetLastVisibleIndexForPane(m_activePane); }
+    bool ScrollToIndexForPane(int pane, int64_t index);
+    bool ScrollToIndex(int64_t index) { return ScrollToIndexForPane(m_activePane, index); }
+    bool GetVisibleLineInfoForPane(int pane, int64_t index, int64_t& firstShown, int64_t& lineCount);
+    bool GetVisibleLineInfo(int64_t index, int64_t& firstShown, int64_t& lineCount)
+    {
+        return GetVisibleLineInfoForPane(m_activePane, index, firstShown, lineCount);
+    }
+    bool GetScrollRoomForPane(int pane, bool below, int64_t& rows);
+    bool GetScrollRoom(bool below, int64_t& rows) { return GetScrollRoomForPane(m_activePane, below, rows); }
+    int64_t GetPageTargetForPane(int pane, bool page, bool down, int64_t& index);
+    int64_t GetPageTarget(bool page, bool down, int64_t& index)
+    {
+        return GetPageTargetForPane(m_activePane, page, down, index);
+    }
+    bool GetPageStartIndexForPane(int pane, bool down, int64_t& index);
+    bool GetPageStartIndex(bool down, int64_t& index) { return GetPageStartIndexForPane(m_activePane, down, index); }
+    int64_t SetSelectExtend(bool on);
+    int64_t GetSelectExtend() const;
+    int64_t SetSelectModeHold(bool on);
+    int64_t GetSelectModeHold() const;
+    bool SetSegmentInfoForPane(int pane, int64_t firstLine, bool atFileStart, bool atFileEnd);
+    bool SetSegmentInfo(int64_t firstLine, bool atFileStart, bool atFileEnd)
+    {
+        return SetSegmentInfoForPane(m_activePane, firstLine, atFileStart, atFileEnd);
+    }
+    bool ApplyWordWrapToCtrlForPane(int pane, bool on);
+    bool ApplyWordWrapToCtrl(bool on) { return ApplyWordWrapToCtrlForPane(m_activePane, on); }
+    int64_t GetWrapBreak(const wchar_t* text, int64_t count, int64_t column);
+    bool SetTabStopsForPane(int pane, const std::vector<int64_t>& stops);
+    bool SetTabStops(const std::vector<int64_t>& stops) { return SetTabStopsForPane(m_activePane, stops); }
+    bool SetFontForPane(int pane, const wxFont& font);
+    bool SetFont(const wxFont& font) { return SetFontForPane(m_activePane, font); }
+    wxFont GetCurrentFont() const;
+    bool IsProportionalFont() const;
+    bool IsCaretOnScreenForPane(int pane) const;
+    bool IsCaretOnScreen() const { return IsCaretOnScreenForPane(m_activePane); }
+    int64_t GetCaretCountForPane(int pane) const;
+    int64_t GetCaretCount() const { return GetCaretCountForPane(m_activePane); }
+    void SuspendCaret();
+    void ResumeCaret();
+    bool IsCaretLineVisibleForPane(int pane) const;
+    bool IsCaretLineVisible() const { return IsCaretLineVisibleForPane(m_activePane); }
+    int64_t GetCtrlCaretOffset(int caret);
+    bool SetCaretIndex(int64_t index);
+    int64_t GetCaretIndex(int caret);
+    bool HandleKeyDown(int key, bool shift, bool ctrl, int caret);
+    bool ScrollLinesForPane(int pane, int lines);
+    bool ScrollLines(int lines) { return ScrollLinesForPane(m_activePane, lines); }
+    // Held updates: one end releases any number of begins.
+    bool BeginUpdateForPane(int pane, bool hold);
+    bool BeginUpdate(bool hold) { return BeginUpdateForPane(m_activePane, hold); }
+    bool MarkCaretMoved();
+    bool EndUpdateForPane(int pane);
+    bool EndUpdate() { return EndUpdateForPane(m_activePane); }
+    bool IsUpdateHeld() const;
+    bool HasVirtualColumns(int caret);
+    int64_t GetVirtualColumnPadding(int caret, std::vector<wchar_t>& out);
+    bool IsPaneModifiedForPane(int pane) const { return IsPaneModified(pane); }
+    // Active pane; with includeOther also the other pane's control.
+    bool IsPaneModified(bool includeOther) const;
+    void SetPaneModifiedForPane(int pane, bool modified);
+    bool SetPaneModified(bool modified, bool alsoOther);
+    bool IsSegmentAtFileEndForPane(int pane) const;
+    bool IsSegmentAtFileEnd() const { return IsSegmentAtFileEndForPane(m_activePane); }
+    int64_t MoveCaretToMarginLine(int64_t y);
+    bool IsTextLoadedForPane(int pane) const;
+    bool IsTextLoaded() const { return IsTextLoadedForPane(m_activePane); }
+    bool SetCtrlEncodingForPane(int pane, int32_t encoding);
+    bool SetCtrlEncoding(int32_t encoding) { return SetCtrlEncodingForPane(m_activePane, encoding); }
+    int32_t GetCtrlEncoding() const;
+    int64_t GetKeywordSpelling(int32_t language, int64_t& position, wchar_t* buffer, int64_t capacity,
+                               bool onlyWhenDiffering);
+    int64_t ShowCompletionList(const wxArrayString& words, const wxString& prefix);
+    bool IsCompletionListShown() const;
+    int64_t UpdateCompletionList(const wxString& prefix);
+    int64_t FinishCtrlInput();
+    int64_t GetHorizontalScrollOffset() const;
+    void SetHorizontalScroll(int64_t position);
+    bool ReleaseMouse();
+    bool IsDragTextPending() const;
+    bool IsMouseSelecting() const;
+    bool HitTestLastPoint(wxPoint& point, int64_t& index);
+    bool MoveCaretToPoint(const wxPoint& point, bool extend);
+    bool GetParagraphRange(int64_t& start, int64_t& end);
+    struct ReformatOptions {
+        uint8_t hangingIndentOn = 0;
+        uint8_t useSpecifiedMargin = 0;
+        int32_t alignment = 0;
+        int32_t hangingIndent = 4;
+        int32_t leftMargin = 4;
+        int32_t rightMargin = 80;
+    };
+    void GetReformatOptions(ReformatOptions& options) const;
+    int64_t GetLineCount();
+    bool IsDocumentMapShown() const;
+    void ShowDocumentMap(bool show);
+    void ClearStyleRuns();
+    bool IsTemplateActive() const;
+    int64_t GetTemplateRangeStart() const;
+    bool IsSelectionInTemplateRange();
+    bool HasQuickFindBar() const;
+    void OpenQuickFindPanel();
+    bool IsQuickFindFocused() const;
+    wxWindow* GetQuickFindText() const;
+
+    // Pane state accessors: read the view's record of a pane. A caret number
+    // of 0 or less, past the caret list or not in it stands for the main
+    // caret.
+    int64_t GetSelectionStartForPane(int pane, int caret) const;
+    int64_t GetSelectionStart(int caret) const { return GetSelectionStartForPane(m_activePane, caret); }
+    int64_t GetSelectionEndForPane(int pane, int caret) const;
+    int64_t GetSelectionEnd(int caret) const { return GetSelectionEndForPane(m_activePane, caret); }
+    int64_t GetAnchorForPane(int pane, int caret) const;
+    int64_t GetAnchor(int caret) const { return GetAnchorForPane(m_activePane, caret); }
+    int64_t GetCaretPositionForPane(int pane, int caret) const;
+    int64_t GetCaretPosition(int caret = 0) const { return GetCaretPositionForPane(m_activePane, caret); }
+    void GetSelection(int64_t& start, int64_t& end) const;
+    bool IsForwardSelectionForPane(int pane, int caret) const;
+    bool IsForwardSelection(int caret) const { return IsForwardSelectionForPane(m_activePane, caret); }
+    bool HasSelectionForPane(int pane, int caret = 0) const;
+    bool HasSelection(int caret = 0) const { return HasSelectionForPane(m_activePane, caret); }
+    bool HasAnySelectionForPane(int pane);
+    bool HasAnySelection() { return HasAnySelectionForPane(m_activePane); }
+    int64_t GetCtrlCaretIndicesForPane(int pane, int64_t& start, int64_t& end, int caret, bool whole,
+                                       bool flag) const;
+    int64_t GetCtrlCaretIndices(int64_t& start, int64_t& end, int caret, bool whole, bool flag) const
+    {
+        return GetCtrlCaretIndicesForPane(m_activePane, start, end, caret, whole, flag);
+    }
+    // Moves the stored offsets above an edit at offset by change; caret is
+    // the number of the caret that made it (-1: none).
+    void AdjustOffsetsForEdit(int pane, int64_t offset, int64_t change, int caret);
+    void AdjustOffsetsForEditActive(int64_t offset, int64_t change, int caret)
+    {
+        AdjustOffsetsForEdit(m_activePane, offset, change, caret);
+    }
+    bool IsColumnModeForPane(int pane) const { return m_panes[pane & 1].columnMode != 0; }
+    bool IsColumnMode() const { return IsColumnModeForPane(m_activePane); }
+    uint8_t GetColumnModeStateForPane(int pane) const { return m_panes[pane & 1].columnModeState; }
+    uint8_t GetColumnModeState() const { return GetColumnModeStateForPane(m_activePane); }
+    bool GetHexFlagAForPane(int pane) const { return m_panes[pane & 1].hexFlags[0] != 0; }
+    bool GetHexFlagBForPane(int pane) const { return m_panes[pane & 1].hexFlags[1] != 0; }
+    bool GetHexFlagA() const { return GetHexFlagAForPane(m_activePane); }
+    bool GetHexFlagB() const { return GetHexFlagBForPane(m_activePane); }
+    int64_t GetColumnSelectionStartForPane(int pane) const { return m_panes[pane & 1].columnSelStart; }
+    int64_t GetColumnSelectionStart() const { return GetColumnSelectionStartForPane(m_activePane); }
+    int64_t GetColumnSelectionEndForPane(int pane) const { return m_panes[pane & 1].columnSelEnd; }
+    int64_t GetColumnSelectionEnd() const { return GetColumnSelectionEndForPane(m_activePane); }
+    int64_t GetSegmentStartForPane(int pane) const { return m_panes[pane & 1].segmentStart; }
+    int64_t GetSegmentStart() const { return GetSegmentStartForPane(m_activePane); }
+    int64_t GetSegmentEndForPane(int pane) const { return m_panes[pane & 1].segmentEnd; }
+    int64_t GetSegmentEnd() const { return GetSegmentEndForPane(m_activePane); }
+    bool IsHexModeForPane(int pane) const { return m_panes[pane & 1].hexMode != 0; }
+    bool IsHexMode() const { return IsHexModeForPane(m_activePane); }
+    bool IsWordWrapForPane(int pane) const { return m_panes[pane & 1].wordWrap != 0; }
+    bool IsWordWrap() const { return IsWordWrapForPane(m_activePane); }
+    int64_t GetCurrentColumnNumberForPane(int pane) const { return m_panes[pane & 1].currentColumn; }
+    int64_t GetCurrentColumnNumber() const { return GetCurrentColumnNumberForPane(m_activePane); }
+    int64_t GetCurrentLineNumberForPane(int pane) const { return m_panes[pane & 1].currentLine; }
+    int64_t GetCurrentLineNumber() const { return GetCurrentLineNumberForPane(m_activePane); }
+    int64_t GetCaretPositionRaw(int pane) const { return m_panes[pane & 1].caretPos; }
+    wxString GetPaneText() const { return GetActivePaneData().paneText; }
+    void SetUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 1; }
+    void SetUpdateHeld() { SetUpdateHeldForPane(m_activePane); }
+    void ClearUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 0; }
+    void ClearUpdateHeld() { ClearUpdateHeldForPane(m_activePane); }
+    bool IsUpdateHeldInViewForPane(int pane) const { return m_panes[pane & 1].updateHeld != 0; }
+    bool IsUpdateHeldInView() const { return IsUpdateHeldInViewForPane(m_activePane); }
+    bool HasDocumentChangeList(int pane) const;
+    int32_t GetViewCaretCount() const { return GetActivePaneData().caretCount; }
+    bool IsIncrementalSearchActive() const { return m_incSearchActive != 0; }
+    void SetXmlManagerShown(bool shown) { m_xmlManagerShown = shown ? 1 : 0; }
+    bool IsXmlManagerShown() const { return m_xmlManagerShown != 0; }
+    void SetJsonManagerShown(bool shown) { m_jsonManagerShown = shown ? 1 : 0; }
+    bool IsJsonManagerShown() const { return m_jsonManagerShown != 0; }
+    int64_t GetIndentSpaces() const { return m_indentSpaces; }
+    bool GetUseSpaces() const { return m_useSpaces != 0; }
+    int GetPreviewMode() const { return m_previewMode; }
+    // Edit notification, after every replacement of text in a pane.
+    bool NotifyTextChangedForPane(int pane, bool notifyFrame, int64_t offset, int64_t change, int caret);
+    bool NotifyPaneTextChanged(int pane, bool notifyFrame, int64_t offset, int64_t change, int caret);
+    bool NotifyTextChanged(int64_t offset, int64_t change, int caret);
+    bool IsAtEndOfFile();
+    wxArrayString GetCaretCharInfo() const;
+    // Least body of the found-range store: moves the pane's found ranges by
+    // an edit; answers whether any range changed.
+    bool AdjustFoundRangesForEdit(int pane, int64_t offset, int64_t change);
+    // fields
+    // Edits seen by the edit notification, standing in for the document's
+    // undo change counter in the end-of-file test.
+    int32_t m_editNotifyCount = 0;
     // ==== END V1b ====
     // ==== SECTION V2: range replacement and edits' bookkeeping (zvViewReplace.cpp, zvViewLines.cpp) ====
+    // -- range replacement (zvViewReplace.cpp) --
+    // The one road of the view's own edits: the change is recorded in the
+    // document's undo history, then made in the pane's loaded text when the
+    // range lies in it and the text stays within twice the edit window, else
+    // through the working file; the document's other panes follow. from and
+    // to -1: the selection of the caret. 0 on a read-only document or when
+    // the change could not be made (no undo record of it stays behind);
+    // non-zero when it was made.
+    int64_t ReplaceTextForPane(int pane, const wchar_t* text, int64_t length, uint8_t undoFlagA,
+                               bool convertTerminators, uint8_t undoFlagB, int64_t from, int64_t to, bool group,
+                               int caret, bool ctrlFlag);
+    int64_t ReplaceText(const wchar_t* text, int64_t length, uint8_t undoFlagA, bool convertTerminators,
+                        uint8_t undoFlagB, int64_t from, int64_t to, bool group, int caret, bool ctrlFlag)
+    {
+        return ReplaceTextForPane(m_activePane, text, length, undoFlagA, convertTerminators, undoFlagB, from, to,
+                                  group, caret, ctrlFlag);
+    }
+    // Replaces the active pane's main selection (or inserts at its caret).
+    bool InsertTextAtSelection(const wxString& text);
+
+    // -- offsets, bookmarks and the line index after edits (zvViewLines.cpp) --
+    // The document offset just after length characters of text written at
+    // start in the document's encoding; -1 on a negative length or when the
+    // text cannot be encoded.
+    int64_t OffsetAfterText(int64_t start, int64_t length, const wchar_t* text) const;
+    int64_t OffsetAfterText(int64_t start, const wchar_t* text, int64_t length) const
+    {
+        return OffsetAfterText(start, length, text);
+    }
+    // Bookmarks after lines were removed (delta < 0: the |delta| lines after
+    // line) or inserted at line; the pane's own list with independent
+    // bookmarks, else the shared list of pane 0.
+    void ShiftBookmarksForPane(int pane, int64_t line, bool atLineStart, int64_t delta);
+    void ShiftBookmarksForPane(int pane, int64_t line, int64_t delta)
+    {
+        ShiftBookmarksForPane(pane, line, false, delta);
+    }
+    // Repaints the loaded lines, refreshes folding, shifts the bookmarks
+    // (unless skipped) and marks those of the loaded lines; true when one was
+    // marked.
+    bool RefreshAfterEditForPane(int pane, int64_t line, bool atLineStart, int64_t delta, bool skipBookmarks);
+    // The same; false at once for a delta of 0.
+    bool RefreshAfterLineChange(int pane, int64_t line, bool atLineStart, int64_t delta, bool skipBookmarks);
+    // The document's line index after [start, end) of the working file was
+    // rewritten (end: the range's end after the write) with these bytes (a
+    // hex pane) or a pane's characters. A full index is patched in place;
+    // a sampled one is brought up to date from start. False when a needed
+    // rebuild failed.
+    bool UpdateLineIndexAfterWrite(const uint8_t* bytes, int64_t count, int64_t start, int64_t end);
+    bool UpdateLineIndexFromPaneText(int pane, const wchar_t* text, int64_t count, int64_t start, int64_t end);
+    // The same after the pane's whole loaded text was written over its
+    // segment (the segment fields already updated).
+    bool UpdateLineIndexFromPaneText(int pane);
+    // Line-bound state (hidden lines, folds, bookmarks, the function list)
+    // for [from, to) being replaced by text; inserted minus removed lines.
+    int64_t AdjustLinesForEdit(int pane, int64_t from, int64_t to, const wchar_t* text, int64_t length);
+    int64_t UpdateLinesForReplace(int64_t from, int64_t to, const wchar_t* text, int64_t length)
+    {
+        return AdjustLinesForEdit(m_activePane, from, to, text, length);
+    }
+    // Carets, selections and found ranges at or behind from move by delta
+    // (never before from); used for a pane that received another pane's edit.
+    void MoveMarksForPane(int pane, int64_t from, int64_t delta);
     // ==== END V2 ====
     // ==== SECTION V3: scrolling, placement, go to line, pane set-up, line numbers (zvViewScroll.cpp, zvViewSetup.cpp, zvViewLineNumbers.cpp) ====
+    // -- scrolling, caret placement and go to line (zvViewScroll.cpp) --
+    // Placements: 0 top, 1 centre, 2 bottom, 3/4/5 the same only when the
+    // line is not visible (3 and 5 with `extra` lines of margin), 6 load the
+    // segment only, above 6 top with the segment read from the offset on.
+    // reload forces a segment read; refresh (the working file was changed
+    // through the document) also drops the line index. Answers 1.
+    int ScrollToPositionForPane(int pane, int64_t offset, int placement, int reload = 0, int refresh = 0,
+                                int extra = 0);
+    int ScrollToPosition(int64_t offset, int placement, int reload = 0, int refresh = 0, int extra = 0)
+    {
+        return ScrollToPositionForPane(m_activePane, offset, placement, reload, refresh, extra);
+    }
+    int LineToTopOfWindow();
+    int LineToCenterOfWindow();
+    int LineToBottomOfWindow();
+    int64_t ShowCaret();
+    int64_t ShowSelectionStart();
+    int EnsurePageLoadedForPane(int pane);
+    int EnsurePageLoaded() { return EnsurePageLoadedForPane(m_activePane); }
+    // kind: a zvTextCtrl::ScrollKind (top, bottom, line and page up/down) or
+    // -2 with a signed line count.
+    int ScrollByLinesForPane(int pane, int kind, int64_t count);
+    int ScrollByLines(int kind, int64_t count) { return ScrollByLinesForPane(m_activePane, kind, count); }
+    void OnScrollForPane(int pane, wxScrollWinEvent& event);
+    void OnScroll(wxScrollWinEvent& event) { OnScrollForPane(m_activePane, event); }
+    void OnScrollEvent(wxScrollWinEvent& event);
+    void OnPaneScrollWin(wxScrollWinEvent& event);
+    void OnScrollAllPanes(wxScrollWinEvent& event);
+    // line counts from 0; count > 0 moves that many characters (or columns)
+    // into the line, stopping at its end; a line past the last goes to the
+    // document end.
+    void GotoLineForPane(int pane, int64_t line, int64_t count = 0, bool inColumns = false, bool extend = false,
+                         bool makeVisible = true);
+    void GotoLine(int64_t line, int64_t count = 0, bool inColumns = false, bool extend = false,
+                  bool makeVisible = true)
+    {
+        GotoLineForPane(m_activePane, line, count, inColumns, extend, makeVisible);
+    }
+    // Rows of the pane's window (with the document map when asked and shown).
+    int64_t GetPageRowsForPane(int pane, bool withMap);
+    // Window row of the line of a character index (negative above the top).
+    int64_t GetWindowRowForPane(int pane, int64_t index);
+    // Loaded visual lines beyond the window: above the top row, or below
+    // the bottom row (page: counted from the far edge of the window).
+    int64_t GetLinesBeyondWindowForPane(int pane, bool downwards, bool page);
+    // Character index of the offset in the loaded text when it holds it, or
+    // the nearest index (the segment's first line) otherwise.
+    int64_t ColumnToOffsetForPane(int pane, int64_t lineOffset, int64_t count, bool inColumns);
+
+    // -- pane set-up, display settings and word wrap (zvViewSetup.cpp) --
+    // A pane as the document window remembers it when it splits.
+    struct PaneState {
+        bool hexMode = false;
+        int32_t viewKind = 0;  // 2: with the live preview beside it
+        int64_t hexOffset = 0;
+        int64_t column = 1;  // from 1
+        int64_t line = 1;    // from 1
+        bool columnMode = false;
+        bool wordWrap = false;
+    };
+    // A new pane's control in parent (null when a split exists already).
+    zvTextCtrl* CreatePaneControl(wxWindow* parent, const wxString& name, const wxSize& size, int splitKind);
+    void SetUpNewPane(int pane);
+    void ApplyDisplaySettingsForPane(int pane, bool reload);
+    void ApplyDisplaySettingsToPanes(bool reload = false);
+    void ApplyAllDisplaySettings() { ApplyDisplaySettingsToPanes(true); }
+    void SetWordWrapForPane(int pane, bool on);
+    void SetWordWrap(bool on) { SetWordWrapForPane(m_activePane, on); }
+    bool RestorePaneState(const PaneState& state, const std::vector<Bookmark>& bookmarks);
+    int64_t InitSecondPane();
+    bool SetSelectionInLoadedText(int64_t from, int64_t to, bool force);
+    bool TryBefore(wxEvent& event) override;
+    void OnClosingDocument() override {}
+#if wxUSE_PRINTING_ARCHITECTURE
+    // Printing goes through the program's own printing.
+    wxPrintout* OnCreatePrintout() override { return nullptr; }
+#endif
+
+    // -- line numbers and offsets beyond the loaded text (zvViewLineNumbers.cpp) --
+    // Lines count from 0 at the text start (after the byte-order mark).
+    int64_t GetLineFromOffsetForPane(int pane, int64_t offset, bool exact = false);
+    int64_t GetLineFromOffset(int64_t offset, bool exact = false)
+    {
+        return GetLineFromOffsetForPane(m_activePane, offset, exact);
+    }
+    int64_t LinesBetweenForPane(int pane, int64_t a, int64_t b);
+    int64_t LineSpanForPane(int pane, int64_t a, int64_t b) { return a == b ? 0 : LinesBetweenForPane(pane, a, b); }
+    int64_t LineSpan(int64_t a, int64_t b) { return LineSpanForPane(m_activePane, a, b); }
+    int64_t GetLastLineNumber();
+    int64_t GetLineStartForOffsetForPane(int pane, int64_t offset);
+    int64_t GetLineStartForOffset(int64_t offset) { return GetLineStartForOffsetForPane(m_activePane, offset); }
+    bool IsLineStart(int64_t offset);
+    bool IsAtLineTerminator(int64_t offset);
+    bool IsAtLineEnd(int64_t offset) { return IsAtLineTerminator(offset); }
+    // -1 when there is no such line.
+    int64_t GetLineOffsetForPane(int pane, int64_t line);
+    int64_t GetLineOffset(int64_t line) { return GetLineOffsetForPane(m_activePane, line); }
+    void MakeLCIEditRecord(struct LCIEditRecord& record, int64_t start, int64_t end);
+    // bytes: the inserted text in the document's encoding (count bytes).
+    int64_t ShiftLineDataForPane(int pane, int64_t start, int64_t end, const char* bytes, int64_t count);
+    int64_t ShiftLineData(int64_t start, int64_t end, const char* bytes, int64_t count)
+    {
+        return ShiftLineDataForPane(m_activePane, start, end, bytes, count);
+    }
+    bool AdjustSegmentLengthForPane(int pane, int64_t target);
+    bool AdjustSegmentLength(int64_t target) { return AdjustSegmentLengthForPane(m_activePane, target); }
+    wxString GetLinePreviewForPane(int pane, int64_t line, int64_t column);
+    // Searches the working file for the document's line-end character:
+    // forwards from `from` for the n-th one, backwards from `from` for the
+    // nearest one before it; the offset of its first byte, or -1.
+    int64_t FindLineEndForward(int64_t from, int64_t n);
+    int64_t FindLineEndBackward(int64_t from);
+    // Line ends in [a, b) of the working file.
+    int64_t CountLineEndsBetween(int64_t a, int64_t b);
     // ==== END V3 ====
     // ==== SECTION V4: typing, insertion at carets, the pane's caret list (zvViewType.cpp, zvViewCarets.cpp) ====
+    // -- typing and insertion at carets (zvViewType.cpp) --
+    void OnPaneKeyDown(wxKeyEvent& event);
+    void OnPaneChar(wxKeyEvent& event);
+    // Result of typing c at a caret; 0 when refused.
+    int TypeCharWithTags(uint32_t c, bool shift, bool several, int caret);
+    // 1 when typed, 0 when refused.
+    int TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping, bool several, int caret);
+    int TypeChar(uint32_t c, bool correction, bool grouping, bool several, int caret)
+    {
+        return TypeCharForPane(m_activePane, c, correction, grouping, several, caret);
+    }
+    int BeginEdit(bool scroll, bool runCorrection, bool closeGroups);
+    // 0 when refused.
+    int InsertText(const wchar_t* text, int64_t length);
+    // Writes the text (or its pieces, one a caret) at every caret through the
+    // working file in one splice; -1 always.
+    int InsertTextAtCarets(const wchar_t* text, int64_t length, bool convert, bool split);
+    void OnTemplateFieldTyped(int64_t offset, int64_t lengthDifference);
+    // The typed-over and virtual-space text a caret's typing replaces its
+    // selection with (spaces up to the caret's column, then c).
+    static std::vector<wchar_t> VirtualSpaceText(int64_t spaces, uint32_t c);
+    // Splits text into n pieces, each ended by the terminator; false when it
+    // is not exactly n non-empty terminated pieces.
+    static bool SplitIntoCaretPieces(const wchar_t* text, int64_t length, const std::vector<wchar_t>& terminator,
+                                     size_t n, std::vector<std::vector<wchar_t>>& pieces);
+    // -- least bodies of operations of other parts of the view that typing
+    // calls (key dispatch, templates, keyword case, completion, hex typing,
+    // macros, spelling); each does nothing or answers "not handled" --
+    int EndEdit(int flags);
+    bool WithdrawDeferredTemplate();
+    bool IsFieldModeActive() const;
+    bool IsSelectionInField() const;
+    bool FilterFieldKey(wxKeyEvent& event);
+    void CommitOrStopSuggestion();
+    void CommitComposition();
+    bool DoKeyAction(int key, int modifiers);
+    int TypeSmartKey(uint32_t c, bool several, int caret);
+    bool CorrectKeywordCase(uint32_t c, int64_t offset, bool leaveGroupOpen, int caret);
+    void ShowAutoComplete();
+    int TypeHexChar(uint32_t c, int caret);
+    void CheckSpellingAtCaret(int caret);
+    void RecordMacroStep(int id, int64_t p1, int64_t p2, int64_t p3, bool flag, const wxString& text = wxString());
+    wxString TakeQuickFindText();
+    // -- selection and caret list (zvViewCarets.cpp) --
+    void SetSelectionForPane(int pane, int64_t from, int64_t to, bool caretAtEnd = true, bool noScroll = true,
+                             bool fromFind = false, bool useColumns = false, bool clampToTextStart = false);
+    void SetSelection(int64_t from, int64_t to, bool caretAtEnd, bool noScroll, bool fromFind, bool useColumns,
+                      bool clampToTextStart)
+    {
+        SetSelectionForPane(m_activePane, from, to, caretAtEnd, noScroll, fromFind, useColumns, clampToTextStart);
+    }
+    bool JumpToTopOfWindow();
+    bool JumpToBottomOfWindow();
+    bool ApplySelectionToCtrlForPane(int pane, bool noScroll, bool takeColumnsFromCtrl, int caret);
+    bool ApplySelectionToCtrl(bool noScroll, bool takeColumnsFromCtrl, int caret)
+    {
+        return ApplySelectionToCtrlForPane(m_activePane, noScroll, takeColumnsFromCtrl, caret);
+    }
+    void SetSelectionByIndexForPane(int pane, int64_t fromIndex, int64_t toIndex, bool caretAtEnd, int caret);
+    void SetSelectionByIndex(int64_t fromIndex, int64_t toIndex, bool caretAtEnd, int caret)
+    {
+        SetSelectionByIndexForPane(m_activePane, fromIndex, toIndex, caretAtEnd, caret);
+    }
+    bool SetSelectionRange(int64_t fromIndex, int64_t toIndex, bool noScroll, bool caretAtEnd, int caret);
+    bool SyncCaretListForPane(int pane);
+    bool SyncCaretList() { return SyncCaretListForPane(m_activePane); }
+    bool RemoveCaretsForPane(int pane, int caret);
+    bool RemoveCaret(int caret) { return RemoveCaretsForPane(m_activePane, caret); }
+    bool RemoveExtraCaretsForPane(int pane) { return RemoveCaretsForPane(pane, -1); }
+    bool RemoveExtraCarets() { return RemoveCaretsForPane(m_activePane, -1); }
+    bool ReleaseMultiCaret();
+    bool MergeCaretsAfterClick(bool afterClick);
+    bool MergeOverlappingCarets();
+    bool RestoreCaretsToCtrlForPane(int pane);
+    bool RestoreCaretsToCtrl() { return RestoreCaretsToCtrlForPane(m_activePane); }
+    bool ReplaceLoadedTextForPane(int pane, const wchar_t* chars, int64_t count, int64_t showOffset);
+    bool ReplaceLoadedText(const wchar_t* chars, int64_t count, int64_t showOffset)
+    {
+        return ReplaceLoadedTextForPane(m_activePane, chars, count, showOffset);
+    }
+    // The first offset of text (after a byte-order mark).
+    int64_t GetFirstTextOffset() const;
+    // fields
+    int64_t m_pendingCorrectionOffset = -1;  // keyword case correction still due there, -1 none
+    uint8_t m_composing = 0;                 // an input-method composition runs
     // ==== END V4 ====
     // ==== SECTION V5: line painting (zvMLCtrl*.cpp) ====
     // ==== END V5 ====
@@ -333,71 +912,24 @@ public:
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
     bool CommitControlEdit() { return false; }
-    void ApplyDisplaySettingsToPanes() {}
-    void ApplyDisplaySettingsToPanes(bool /*flag*/) {}
-    void ScrollToPosition(int64_t /*offset*/, int /*placement*/, int /*flags*/) {}
-    int64_t GetLineFromOffsetForPane(int /*pane*/, int64_t /*offset*/) const { return 0; }
-    void ShiftBookmarksForPane(int /*pane*/, int64_t /*fromLine*/, int64_t /*delta*/) {}
-    void MoveMarksForPane(int /*pane*/, int64_t /*from*/, int64_t /*delta*/) {}
     void UpdateCaretStatusForPane(int /*pane*/) {}
-    int64_t GetCurrentLineNumberForPane(int /*pane*/) const { return 0; }
-    int64_t GetCurrentColumnNumberForPane(int /*pane*/) const { return 0; }
-    bool HasSelectionForPane(int /*pane*/) const { return false; }
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
-    void SetWordWrapForPane(int /*pane*/, bool /*state*/) {}
     void UpdateFoundHighlights(bool /*keep*/) {}
-    void GotoLineForPane(int /*pane*/, int64_t /*line*/, int64_t /*column*/) {}
-    void SetSelectionForPane(int /*pane*/, int64_t /*from*/, int64_t /*to*/) {}
     void SetBookmarksForPane(int /*pane*/, const std::vector<Bookmark>& /*bookmarks*/) {}
     void ApplyHiddenLines() {}
     void ToggleLivePreview(int /*pane*/) {}
-    void FinishCtrlInput() {}
-    int64_t GetCaretPosition(int /*caret*/ = 0) const { return GetActivePaneData().caretPos; }
     void TrimTrailingSpaces() {}
     void UpdatePreview() {}
-    int GetPreviewMode() const { return m_previewMode; }
-    void ApplyAllDisplaySettings() {}
     void CancelIncrementalSearch() {}
-    int64_t GetSelectionStart(int /*caret*/) const { return GetActivePaneData().selectionStart; }
-    int64_t GetSelectionEnd(int /*caret*/) const { return GetActivePaneData().selectionEnd; }
-    bool IsForwardSelection(int /*caret*/) const { return true; }
-    bool IsInsertMode() const { return false; }
-    bool IsHexMode() const { return GetActivePaneData().hexMode != 0; }
-    bool IsColumnMode() const { return GetActivePaneData().columnMode != 0; }
-    uint8_t GetColumnModeState() const { return GetActivePaneData().columnModeState; }
     bool IsActivePaneHexTextSide() const { return false; }
-    bool GetCharNearCaret(int /*caret*/, int64_t /*distance*/, uint32_t* ch) const
-    {
-        *ch = 0;
-        return false;
-    }
-    void RemoveExtraCarets() {}
-    void SetSelection(int64_t /*from*/, int64_t /*to*/, int /*f1*/, int /*f2*/, int /*f3*/, int /*f4*/,
-                      int /*f5*/) {}
-    void SetSelectionInLoadedText(int64_t /*from*/, int64_t /*to*/, bool /*final*/) {}
-    void ScrollToPosition(int64_t /*offset*/, int /*placement*/, int /*f1*/, int /*f2*/, int /*f3*/) {}
-    int64_t OffsetAfterText(int64_t start, const wchar_t* /*text*/, int64_t length) const
-    {
-        return length < 0 ? -1 : start + length;
-    }
-    void BeginUpdate(bool /*flag*/) {}
-    void EndUpdate() {}
-    int64_t UpdateLinesForReplace(int64_t /*from*/, int64_t /*to*/, const wchar_t* /*text*/,
-                                  int64_t /*length*/) { return 0; }
     void UpdateCaretStatus() {}
-    void NotifyTextChanged(int64_t /*offset*/, int64_t /*change*/, int /*caret*/) {}
-    // Writes [from, to) replaced by a UTF-32 text (hex mode: bytes); false on failure.
-    bool WriteRange(int64_t /*from*/, int64_t /*to*/, const void* /*text*/, int64_t /*length*/) { return false; }
     void SetActivePaneHexMode(bool /*state*/) {}
     void SetActivePaneHexTextSide(bool /*textSide*/) {}
     void SetActivePaneColumnMode(bool /*state*/, uint8_t /*columnState*/, bool /*flag*/) {}
     void OnTextReplaced(int64_t /*offset1*/, int64_t /*offset2*/, int32_t /*value1*/, int32_t /*value2*/,
                         bool /*flag1*/, bool /*flag2*/) {}
     bool RestoreHexEdit(const uint8_t* /*state*/, int64_t /*size*/) { return false; }
-    // The line index after a pane's write-back (the line index update comes
-    // with the edits' bookkeeping; least body).
-    void UpdateLineIndexFromPaneText(int /*pane*/) {}
 
 protected:
     // Rebuilds the pane's offset map when its control's text changed since
@@ -453,39 +985,5 @@ protected:
     wxDECLARE_DYNAMIC_CLASS(zvView);
 };
 
-// A reference to one pane of a view; no view stands for none.
-struct zvViewPane {
-    zvView* view = nullptr;
-    int pane = 0;
-
-    bool IsNone() const { return view == nullptr; }
-    bool operator==(const zvViewPane& o) const { return view == o.view && pane == o.pane; }
-    bool operator!=(const zvViewPane& o) const { return !(*this == o); }
-    void RefreshFolding() const {}
-
-    // Forwarders to the view, for a pane that is not none.
-    int64_t GetSegmentStart() const { return view->GetPaneData(pane).segmentStart; }
-    int64_t GetSegmentEnd() const { return view->GetPaneData(pane).segmentEnd; }
-    void SetSegmentStart(int64_t offset) const { view->GetPaneData(pane).segmentStart = offset; }
-    void SetSegmentEnd(int64_t offset) const { view->GetPaneData(pane).segmentEnd = offset; }
-    bool IsModified() const { return view->IsPaneModified(pane); }
-    void ClearModified() const { view->ClearPaneModified(pane); }
-    bool WritePending() const { return view->WriteBackPane(pane); }
-    zvTextCtrl* GetCtrl() const { return view->GetPaneCtrl(pane); }
-    int64_t OffsetToCharIndex(int64_t offset) const { return view->OffsetToCharIndexForPane(pane, offset); }
-    int64_t GetLineFromOffset(int64_t offset) const { return view->GetLineFromOffsetForPane(pane, offset); }
-    int64_t GetCaretOffset() const { return view->GetPaneData(pane).caretPos; }
-    void SetCaretOffset(int64_t offset) const { view->GetPaneData(pane).caretPos = offset; }
-    // Moves the pane's line numbers (and its control's display lines).
-    void ShiftLineNumbers(int64_t delta) const { view->GetPaneData(pane).segmentFirstLine += delta; }
-    void ShiftBookmarks(int64_t fromLine, int64_t delta) const
-    {
-        view->ShiftBookmarksForPane(pane, fromLine, delta);
-    }
-    // Moves carets, selections and marks at or behind an offset.
-    void MoveMarks(int64_t from, int64_t delta) const { view->MoveMarksForPane(pane, from, delta); }
-    bool ReadSegment(int64_t start, int64_t end) const { return view->ReadPaneSegment(pane, start, end); }
-    void UpdateCaretStatus() const { view->UpdateCaretStatusForPane(pane); }
-};
-
-inline zvViewPane zvView::GetActivePaneRef() { return zvViewPane{this, m_activePane & 1}; }
+// The pane references the document works through.
+#include "zvViewPane.h"
