@@ -836,6 +836,11 @@ public:
     // working file in one splice; -1 always.
     int InsertTextAtCarets(const wchar_t* text, int64_t length, bool convert, bool split);
     void OnTemplateFieldTyped(int64_t offset, int64_t lengthDifference);
+    // Types c once at every caret of the active pane (one undo step for
+    // several carets); the result of the last caret's typing.
+    int TypeAtCarets(uint32_t c, bool shift);
+    // The word characters just before the caret (the smart-template word).
+    wxString WordBeforeCaret(int pane, int caret);
     // The typed-over and virtual-space text a caret's typing replaces its
     // selection with (spaces up to the caret's column, then c).
     static std::vector<wchar_t> VirtualSpaceText(int64_t spaces, uint32_t c);
@@ -903,6 +908,7 @@ public:
     // fields
     int64_t m_pendingCorrectionOffset = -1;  // keyword case correction still due there, -1 none
     uint8_t m_composing = 0;                 // an input-method composition runs
+    std::vector<int64_t> m_typingOffsets;    // per caret, while typing at several carets
     // ==== END V4 ====
     // ==== SECTION V5: line painting (zvMLCtrl*.cpp) ====
     // ==== END V5 ====
