@@ -6,12 +6,12 @@
 #include "zvTextCtrl.h"
 
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <new>
 
 #include "common/Log.h"
+#include "zvTextEditSupport.h"
 #include "zvView.h"
 
 namespace {
@@ -25,17 +25,7 @@ inline int64_t Clamp64(int64_t v, int64_t lo, int64_t hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Where refusals go; tests collect them instead of a modal box.
-zvTextCtrl::CaretMessageShower g_caretMessageShower = nullptr;
-
 } // namespace
-
-zvTextCtrl::CaretMessageShower zvTextCtrl::SetCaretMessageShower(CaretMessageShower shower)
-{
-    CaretMessageShower previous = g_caretMessageShower;
-    g_caretMessageShower = shower;
-    return previous;
-}
 
 // ---- small shared pieces ----------------------------------------------------------------------
 
@@ -631,10 +621,7 @@ bool zvTextCtrl::SetColumnMode(bool on)
         refusal = _("A fixed width font is required for Column Mode");
     if (!refusal.empty()) {
         EndMouseSelectionForRefusal();
-        if (g_caretMessageShower)
-            g_caretMessageShower(refusal, wxOK | wxICON_ERROR);
-        else
-            wxMessageBox(refusal, wxS("Zavrine"), wxOK | wxICON_ERROR, this);
+        zvtextedit::ShowMessage(refusal, wxOK | wxICON_ERROR, this);
         return false;
     }
     if (m_columnMode == on)
@@ -725,10 +712,14 @@ void zvTextCtrl::SetCaretPhase(bool show)
 
 void zvTextCtrl::RecomputeCaretShape()
 {
-    HideCaretNow();
+    // Off with the old shape (drawn and positioned flags cleared), then the
+    // bar or block of the current mode and font; every caret is drawn again.
+    HideCarets();
     for (Caret& c : m_carets)
         c.redraw[0] = c.redraw[1] = 0;
     ApplyCaretShape();
+    for (Caret& c : m_carets)
+        c.drawn = true;
     ShowCaretIfFocused();
 }
 

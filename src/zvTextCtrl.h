@@ -959,9 +959,6 @@ public:
     void OnSetFocus(wxFocusEvent& event);
     void MarkFocused();
     void RecountHiddenLines(bool refresh);
-    // Where column-mode refusals are shown (tests collect them); returns the previous one.
-    using CaretMessageShower = void (*)(const wxString& message, long style);
-    static CaretMessageShower SetCaretMessageShower(CaretMessageShower shower);
     // Multiple carets: -1 removes every extra caret.
     bool RemoveCaret(int64_t caret);
     // Hex caret unit: selection ends aligned to the dump's cells.
@@ -989,13 +986,18 @@ public:
     // ==== END SECTION T5 ====
 
     // ==== SECTION T6: movement, hex positions, scrolling, focus, highlight all, completion ====
-    // -- caret placement of the moves
+    // -- what the moves share; placement itself is PlaceCaret / PlaceCaretAtX / FinishCaretMove
     int64_t MoveTextLeft() const;
     int64_t MovePixels(int64_t columns) const;
-    void MovePlaceFromIndex(Caret& caret);
-    void MovePlaceAtX(Caret& caret, int64_t line, bool allowVirtual, int64_t maxColumns);
+    Caret& BeginMove(int caret);
+    void MoveToLineAtX(int caret, int64_t line);
+    void EndMove(int caret, bool recompute, bool ensureVisible, const Caret& before);
+    bool StepVirtualLeft(Caret& caret);
+    bool MoveWordOrEnd(bool right, bool extend, int caret, bool wordEnd);
+    // word scans: true when the index changed (false after a virtual-space step)
+    bool StepWord(Caret& caret, bool right);
+    bool StepWordEnd(Caret& caret, bool right);
     bool IsExtendingSelection() const;
-    void MoveFinish(int caret, bool recompute, bool ensureVisible);
     bool IsInsideTemplateField(int64_t index) const;
     void SendLineScroll(bool down);
     // -- keyboard caret movement; MoveByKey answers the visual lines to scroll

@@ -41,9 +41,25 @@ bool IsSpace(uint32_t c)
 
 } // namespace
 
-// ---- caret placement used by the moves ------------------------------------------------------------
-// Columns to pixels by the renderer's pitch; the caret's x counts content
-// pixels (gutter and margin included, the horizontal scroll added).
+// ---- the moves' use of the placement layer --------------------------------------------------------
+// Every move places the caret through PlaceCaret / PlaceCaretAtX and ends in
+// FinishCaretMove; these helpers only gather what the moves share.
+
+namespace {
+
+// The extend argument of a move holds for that move only.
+struct ExtendScope {
+    bool& flag;
+    bool saved;
+    ExtendScope(bool& f, bool extend) : flag(f), saved(f)
+    {
+        if (extend)
+            flag = true;
+    }
+    ~ExtendScope() { flag = saved; }
+};
+
+} // namespace
 
 int64_t zvTextCtrl::MoveTextLeft() const
 {
@@ -56,82 +72,43 @@ int64_t zvTextCtrl::MovePixels(int64_t columns) const
     return ColumnsToPixels(1) > 0 ? ColumnsToPixels(columns) : columns;
 }
 
-void zvTextCtrl::MovePlaceFromIndex(Caret& c)
+Caret& zvTextCtrl::BeginMove(int caret)
 {
-    wxMutexLocker lock(textCtrlMutex());
-    c.index = int32_t(std::clamp<int64_t>(c.index, 0, m_textLength));
-    c.line = LineOfIndex(c.index);
-    c.lineStart = int32_t(LineStart(c.line, false));
-    c.lineLength = int32_t(LineLength(c.line, false));
-    c.virtualColumns = 0;
-    c.column = c.index - c.lineStart;
-    c.displayColumn = int32_t(DisplayColumn(c.index, -1));
-    c.x = int32_t(MoveTextLeft() + MovePixels(c.displayColumn));
+    // Edits may have left the line data behind: rebuild it from the index,
+    // without scrolling. A caret in virtual space keeps its x and columns.
+    Caret& c = CaretAt(caret);
+    if (c.virtualColumns > 0) {
+        PlaceCaret(c.index, true, false, c, c.x);
+    } else {
+        PlaceCaret(c.index, true, false, c, -1);
+        c.displayColumn = int32_t(CappedDisplayColumn(c.column, c.line));
+    }
+    return c;
 }
 
-void zvTextCtrl::MovePlaceAtX(Caret& c, int64_t line, bool allowVirtual, int64_t maxColumns)
+void zvTextCtrl::MoveToLineAtX(int caret, int64_t line)
 {
-    wxMutexLocker lock(textCtrlMutex());
-    if (c.preferredColumn == -1)
-        c.preferredColumn = c.x;
-    const int64_t textX = std::max<int64_t>(0, c.preferredColumn - MoveTextLeft());
-    const int64_t start = LineStart(line, false);
-    const int64_t length = LineLength(line, false);
-    int64_t column = 0;
-    int64_t n = 0;
-    for (; n < length; ++n) {
-        const int64_t next = column + (m_text[size_t(start + n)] == '\t' ? TabInterval(column) : 1);
-        // after a character when x passes the middle of its cell
-        if (textX < (MovePixels(column) + MovePixels(next)) / 2)
-            break;
-        column = next;
-    }
-    int64_t virtualColumns = 0;
-    if (n == length && allowVirtual) {
-        const int64_t cw = std::max<int64_t>(1, MovePixels(1));
-        const int64_t beyond = (textX - MovePixels(column) + cw / 2) / cw;
-        virtualColumns = std::clamp<int64_t>(beyond, 0, std::max<int64_t>(0, maxColumns + 1 - column));
-    }
+    Caret& c = CaretAt(caret);
     c.line = line;
-    c.lineStart = int32_t(start);
-    c.lineLength = int32_t(length);
-    c.index = int32_t(start + n);
-    c.virtualColumns = int32_t(virtualColumns);
-    c.column = int32_t(n + virtualColumns);
-    c.displayColumn = int32_t(std::min(column + virtualColumns, maxColumns + 1));
-    c.x = int32_t(MoveTextLeft() + MovePixels(column + virtualColumns));
+    PlaceCaretAtX(c.x, caret);
+    // the index at that x, clamped to the new line's length
+    const int64_t inText = std::clamp<int64_t>(c.column - c.virtualColumns, 0, c.lineLength);
+    c.index = int32_t(c.lineStart + inText);
+}
+
+void zvTextCtrl::EndMove(int caret, bool recompute, bool ensureVisible, const Caret& before)
+{
+    Caret& c = CaretAt(caret);
+    // placed from its index: the caret is inside the text
+    if (recompute)
+        c.virtualColumns = 0;
+    m_caretMoved = 1;
+    FinishCaretMove(before.line, before.index, before.x, recompute, caret, ensureVisible);
 }
 
 bool zvTextCtrl::IsExtendingSelection() const
 {
     return (m_dragging && !m_selectModeSticky) || m_selectExtend || m_selectMode;
-}
-
-void zvTextCtrl::MoveFinish(int caret, bool recompute, bool ensureVisible)
-{
-    Caret& c = CaretAt(caret);
-    if (recompute) {
-        MovePlaceFromIndex(c);
-    } else {
-        c.index = int32_t(std::clamp<int64_t>(c.index, 0, m_textLength));
-    }
-    const bool extending = IsExtendingSelection();
-    if (!HasSelection(c) && !extending)
-        c.colSelStart = c.displayColumn;
-    c.colSelEnd = c.displayColumn;
-    // selection from the anchor while extending, else none
-    if (extending) {
-        m_selectionKept = false;
-        c.selStart = std::min(c.index, c.anchor);
-        c.selEnd = std::max(c.index, c.anchor);
-    } else if (!m_dragTextPending && !m_selectionKept) {
-        c.anchor = c.selStart = c.selEnd = c.index;
-    }
-    NotifyCaretMoved();
-    if (ensureVisible && &c == &m_carets.front())
-        EnsureCaretLineVisible(false);
-    if (!m_updateHold)
-        Refresh(false);
 }
 
 // ---- key moves ------------------------------------------------------------------------------------
@@ -151,7 +128,9 @@ void zvTextCtrl::CollapseSelectionForKey(int key, int caret)
         std::swap(c.anchor, c.index);
         std::swap(c.colSelStart, c.colSelEnd);
         c.preferredColumn = -1;
-        MovePlaceFromIndex(c);
+        PlaceCaret(c.index, true, false, c, -1);
+        c.displayColumn = int32_t(CappedDisplayColumn(c.column, c.line));
+        NotifyCaretMoved();
     }
 }
 
@@ -188,25 +167,11 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
     if (templateFields && key != WXK_LEFT && key != WXK_RIGHT)
         return 0;
     const bool extending = extend || IsExtendingSelection();
-    const bool savedExtend = m_selectExtend;
-    if (extend)
-        m_selectExtend = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_selectExtend, savedExtend};
+    ExtendScope scope(m_selectExtend, extend);
 
     if (HasSelection(c) && !extending)
         CollapseSelectionForKey(key, caret);
-    MovePlaceFromIndex(c);  // line data of the current index
-    if (before.virtualColumns > 0) {
-        // keep the caret's place in virtual space
-        c.virtualColumns = before.virtualColumns;
-        c.column = before.column;
-        c.displayColumn = before.displayColumn;
-        c.x = before.x;
-    }
+    BeginMove(caret);
     const bool selectionFree =
         extending || settings.cursorOffSelection || m_selectionKept || !HasSelection(c);
     const int64_t cw = std::max<int64_t>(1, MovePixels(1));
@@ -226,11 +191,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
             break;
         if (m_hexMode && HexArrowKey(WXK_LEFT))
             break;
-        if (c.virtualColumns > 0) {
-            --c.virtualColumns;
-            --c.column;
-            --c.displayColumn;
-            c.x -= int32_t(cw);
+        if (StepVirtualLeft(c)) {
             recompute = false;
         } else if (c.index > c.lineStart) {
             --c.index;
@@ -283,7 +244,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         if (!StepVisibleLine(false, line))
             break;
         const bool firstRow = VisibleLinesBetween(c.line, top) == 0;
-        MovePlaceAtX(c, line, settings.cursorBeyondLineEnd || m_columnMode, maxColumns);
+        MoveToLineAtX(caret, line);
         recompute = false;
         if (firstRow) {
             if (!viewDrivesScroll)
@@ -305,7 +266,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         if (!StepVisibleLine(true, line))
             break;
         const bool lastRow = VisibleLinesBetween(c.line, top) == rows - 1;
-        MovePlaceAtX(c, line, settings.cursorBeyondLineEnd || m_columnMode, maxColumns);
+        MoveToLineAtX(caret, line);
         recompute = false;
         if (lastRow) {
             if (!viewDrivesScroll)
@@ -320,7 +281,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         int64_t line = c.line;
         if (!PageVisibleLines(down, line))
             break;
-        MovePlaceAtX(c, line, settings.cursorBeyondLineEnd || m_columnMode, maxColumns);
+        MoveToLineAtX(caret, line);
         recompute = false;
         result = down ? rows : -rows;
         const bool segmentEdge = down ? m_segmentAtDocumentEnd != 0 : m_segmentAtTextStart != 0;
@@ -339,7 +300,8 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         else if (line >= top + rows - 1)
             line = std::max<int64_t>(0, top + rows - 2);
         if (line != c.line) {
-            MovePlaceAtX(c, line, settings.cursorBeyondLineEnd || m_columnMode, maxColumns);
+            m_pendingRepaint |= 1;
+            MoveToLineAtX(caret, line);
             recompute = false;
         }
         if (!viewDrivesScroll)
@@ -357,7 +319,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
             line = top + 1;
         line = std::min(line, lastLine);
         const int32_t column = c.column;
-        MovePlaceAtX(c, line, settings.cursorBeyondLineEnd || m_columnMode, maxColumns);
+        MoveToLineAtX(caret, line);
         c.index = int32_t(c.lineStart + std::min<int64_t>(column, c.lineLength));
         recompute = true;
         if (!viewDrivesScroll)
@@ -378,8 +340,7 @@ int64_t zvTextCtrl::MoveByKey(int key, bool extend, bool wrapToNextLine, int car
         return 0;
     if (result == 0 && !viewDrivesScroll && !m_noAutoScroll)
         result = EnsureCaretLineVisible(true);
-    m_caretMoved = 1;
-    MoveFinish(caret, recompute, (result == 0 || m_noAutoScroll) && !m_updateHold);
+    EndMove(caret, recompute, (result == 0 || m_noAutoScroll) && !m_updateHold, before);
     return result;
 }
 
@@ -387,13 +348,12 @@ bool zvTextCtrl::MoveHomeEnd(bool home, bool extend, int caret, bool absolute)
 {
     wxMutexLocker lock(textCtrlMutex());
     const EditorSettingsCache& settings = EditorSettings();
-        Caret& c = CaretAt(caret);
-    const bool savedExtend = m_selectExtend;
-    if (extend)
-        m_selectExtend = true;
+    ExtendScope scope(m_selectExtend, extend);
+    Caret& c = CaretAt(caret);
     if (HasSelection(c) && !IsExtendingSelection())
         CollapseSelectionForKey(home ? WXK_HOME : WXK_END, caret);
-    MovePlaceFromIndex(c);
+    const Caret before = c;
+    BeginMove(caret);
     bool recompute = true;
     if (m_hexMode) {
         HexLineEdge(home, extend);
@@ -413,33 +373,51 @@ bool zvTextCtrl::MoveHomeEnd(bool home, bool extend, int caret, bool absolute)
         c.index = int32_t(target);
         c.virtualColumns = 0;
     } else {
-        c.index = c.lineStart + c.lineLength;
-        c.virtualColumns = 0;
+        // the line edge sets index, x and columns; the line data is rebuilt
+        // from the index only in column mode
+        MoveCaretToLineEdge(false, caret);
+        recompute = m_columnMode;
     }
-    m_caretMoved = 1;
-    MoveFinish(caret, recompute, !m_updateHold);
-    m_selectExtend = savedExtend;
+    EndMove(caret, recompute, !m_updateHold, before);
     return true;
 }
 
 bool zvTextCtrl::MoveWord(bool right, bool extend, int caret)
 {
+    return MoveWordOrEnd(right, extend, caret, false);
+}
+
+bool zvTextCtrl::MoveWordEnd(bool right, bool extend, int caret)
+{
+    return MoveWordOrEnd(right, extend, caret, true);
+}
+
+bool zvTextCtrl::MoveWordOrEnd(bool right, bool extend, int caret, bool wordEnd)
+{
     wxMutexLocker lock(textCtrlMutex());
+    ExtendScope scope(m_selectExtend, extend);
+    const Caret before = CaretAt(caret);
+    Caret& c = BeginMove(caret);
+    const bool recompute = wordEnd ? StepWordEnd(c, right) : StepWord(c, right);
+    EndMove(caret, recompute, !m_updateHold, before);
+    return true;
+}
+
+bool zvTextCtrl::StepVirtualLeft(Caret& c)
+{
+    if (c.virtualColumns <= 0)
+        return false;
+    --c.virtualColumns;
+    --c.column;
+    --c.displayColumn;
+    c.x -= int32_t(std::max<int64_t>(1, MovePixels(1)));
+    return true;
+}
+
+bool zvTextCtrl::StepWord(Caret& c, bool right)
+{
     const EditorSettingsCache& settings = EditorSettings();
     const int64_t maxColumns = settings.maxVisualLineLength - 1;
-    Caret& c = CaretAt(caret);
-    const Caret before = c;
-    const bool savedExtend = m_selectExtend;
-    if (extend)
-        m_selectExtend = true;
-    MovePlaceFromIndex(c);
-    if (before.virtualColumns > 0) {
-        c.virtualColumns = before.virtualColumns;
-        c.column = before.column;
-        c.displayColumn = before.displayColumn;
-        c.x = before.x;
-    }
-    bool recompute = true;
     const int64_t cw = std::max<int64_t>(1, MovePixels(1));
     auto at = [&](int64_t i) { return uint32_t(m_text[size_t(i)]); };
     auto word = [&](uint32_t ch) {
@@ -450,105 +428,85 @@ bool zvTextCtrl::MoveWord(bool right, bool extend, int caret)
     };
     if (m_hexMode) {
         HexWordMove(right);
-    } else if (right) {
+        return true;
+    }
+    if (right) {
         const int64_t end = c.lineStart + c.lineLength;
         int64_t i = c.index;
-        if (c.displayColumn <= maxColumns + 1) {
-            if (i < end && c.virtualColumns == 0) {
-                const int64_t from = i;
-                if (settings.stopAtCamelCase) {
-                    while (i < end && IsUpperLetter(at(i)))
-                        ++i;
-                    // the rest of the word, up to the next capital
-                    while (i < end && word(at(i)) && !IsUpperLetter(at(i)))
-                        ++i;
-                } else {
-                    while (i < end && word(at(i)))
-                        ++i;
-                }
-                if (i == from)
-                    while (i < end && IsPunct(at(i)) && !(word(at(i))))
-                        ++i;
-                while (i < end && blank(at(i)))
+        if (c.displayColumn > maxColumns + 1)
+            return true;
+        if (i < end && c.virtualColumns == 0) {
+            const int64_t from = i;
+            if (settings.stopAtCamelCase) {
+                while (i < end && IsUpperLetter(at(i)))
                     ++i;
-                c.index = int32_t(i);
-            } else if (m_columnMode && IsExtendingSelection()) {
-                const int64_t areaRight = m_clientWidth - 1 - (m_mapShown ? m_mapWidth : 0);
-                int64_t line = c.line;
-                if (m_wordWrap && m_wrapAtColumn != 1 && c.x - m_renderer.m_scrollX + cw >= areaRight) {
-                    if (StepVisibleLine(true, line))
-                        c.index = int32_t(LineStart(line, false));
-                } else if (c.column < maxColumns) {
-                    ++c.virtualColumns;
-                    ++c.column;
-                    ++c.displayColumn;
-                    c.x += int32_t(cw);
-                    recompute = false;
-                }
+                // the rest of the word, up to the next capital
+                while (i < end && word(at(i)) && !IsUpperLetter(at(i)))
+                    ++i;
             } else {
-                int64_t line = c.line;
+                while (i < end && word(at(i)))
+                    ++i;
+            }
+            if (i == from)
+                while (i < end && IsPunct(at(i)) && !(word(at(i))))
+                    ++i;
+            while (i < end && blank(at(i)))
+                ++i;
+            c.index = int32_t(i);
+        } else if (m_columnMode && IsExtendingSelection()) {
+            const int64_t areaRight = m_clientWidth - 1 - (m_mapShown ? m_mapWidth : 0);
+            int64_t line = c.line;
+            if (m_wordWrap && m_wrapAtColumn != 1 && c.x - m_renderer.m_scrollX + cw >= areaRight) {
                 if (StepVisibleLine(true, line))
                     c.index = int32_t(LineStart(line, false));
+            } else if (c.column < maxColumns) {
+                ++c.virtualColumns;
+                ++c.column;
+                ++c.displayColumn;
+                c.x += int32_t(cw);
+                return false;
             }
+        } else {
+            int64_t line = c.line;
+            if (StepVisibleLine(true, line))
+                c.index = int32_t(LineStart(line, false));
         }
-    } else if (c.virtualColumns > 0) {
-        --c.virtualColumns;
-        --c.column;
-        --c.displayColumn;
-        c.x -= int32_t(cw);
-        recompute = false;
-    } else {
-        int64_t i = c.index;
-        const bool atLineStart = i == c.lineStart;
-        // blanks (line ends only from a line start); with camel case also
-        // the small letters and digits of a hump
-        auto gap = [&](uint32_t ch) {
-            if (ch == 13 || ch == 10)
-                return atLineStart;
-            if (settings.stopAtCamelCase && IsAlnum(ch) && !IsUpperLetter(ch))
-                return true;
-            return ch <= 127 && !IsAlnum(ch) && !IsPunct(ch);
-        };
-        while (i > 0 && gap(at(i - 1)))
-            --i;
-        if (i > 0) {
-            const uint32_t ch = at(i - 1);
-            if (settings.stopAtCamelCase && IsUpperLetter(ch)) {
-                --i;  // the capital that begins the hump
-            } else if (word(ch)) {
-                while (i > 0 && word(at(i - 1)))
-                    --i;
-            } else if (IsPunct(ch)) {
-                while (i > 0 && IsPunct(at(i - 1)) && !word(at(i - 1)))
-                    --i;
-            }
-        }
-        c.index = int32_t(i);
+        return true;
     }
-    m_caretMoved = 1;
-    MoveFinish(caret, recompute, !m_updateHold);
-    m_selectExtend = savedExtend;
+    if (StepVirtualLeft(c))
+        return false;
+    int64_t i = c.index;
+    const bool atLineStart = i == c.lineStart;
+    // blanks (line ends only from a line start); with camel case also
+    // the small letters and digits of a hump
+    auto gap = [&](uint32_t ch) {
+        if (ch == 13 || ch == 10)
+            return atLineStart;
+        if (settings.stopAtCamelCase && IsAlnum(ch) && !IsUpperLetter(ch))
+            return true;
+        return ch <= 127 && !IsAlnum(ch) && !IsPunct(ch);
+    };
+    while (i > 0 && gap(at(i - 1)))
+        --i;
+    if (i > 0) {
+        const uint32_t ch = at(i - 1);
+        if (settings.stopAtCamelCase && IsUpperLetter(ch)) {
+            --i;  // the capital that begins the hump
+        } else if (word(ch)) {
+            while (i > 0 && word(at(i - 1)))
+                --i;
+        } else if (IsPunct(ch)) {
+            while (i > 0 && IsPunct(at(i - 1)) && !word(at(i - 1)))
+                --i;
+        }
+    }
+    c.index = int32_t(i);
     return true;
 }
 
-bool zvTextCtrl::MoveWordEnd(bool right, bool extend, int caret)
+bool zvTextCtrl::StepWordEnd(Caret& c, bool right)
 {
-    wxMutexLocker lock(textCtrlMutex());
-    const EditorSettingsCache& settings = EditorSettings();
-    const int64_t maxColumns = settings.maxVisualLineLength - 1;
-    Caret& c = CaretAt(caret);
-    const Caret before = c;
-    const bool savedExtend = m_selectExtend;
-    if (extend)
-        m_selectExtend = true;
-    MovePlaceFromIndex(c);
-    if (before.virtualColumns > 0) {
-        c.virtualColumns = before.virtualColumns;
-        c.column = before.column;
-        c.displayColumn = before.displayColumn;
-        c.x = before.x;
-    }
-    bool recompute = true;
+    const int64_t maxColumns = EditorSettings().maxVisualLineLength - 1;
     auto at = [&](int64_t i) { return uint32_t(m_text[size_t(i)]); };
     // here "_" is not a word character
     auto wordEnd = [&](uint32_t ch) { return IsAlnum(ch) || ch > 127; };
@@ -565,13 +523,11 @@ bool zvTextCtrl::MoveWordEnd(bool right, bool extend, int caret)
                     ++i;
             c.index = int32_t(i);
         }
-    } else if (c.virtualColumns > 0) {
-        --c.virtualColumns;
-        --c.column;
-        --c.displayColumn;
-        c.x -= int32_t(std::max<int64_t>(1, MovePixels(1)));
-        recompute = false;
-    } else if (c.index > 0) {
+        return true;
+    }
+    if (StepVirtualLeft(c))
+        return false;
+    if (c.index > 0) {
         const bool atLineStart = c.index == c.lineStart;
         int64_t i = c.index - 1;
         const uint32_t ch = at(i);
@@ -593,8 +549,5 @@ bool zvTextCtrl::MoveWordEnd(bool right, bool extend, int caret)
             --i;
         c.index = int32_t(i);
     }
-    m_caretMoved = 1;
-    MoveFinish(caret, recompute, !m_updateHold);
-    m_selectExtend = savedExtend;
     return true;
 }

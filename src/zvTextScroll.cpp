@@ -86,7 +86,7 @@ void zvTextCtrl::PlaceCaretsAfterScroll(bool recompute)
         if (recompute) {
             const int32_t x = c.x;
             const int32_t virtualColumns = c.virtualColumns;
-            MovePlaceFromIndex(c);
+            PlaceCaret(c.index, true, false, c, x);
             c.x = x;
             c.virtualColumns = virtualColumns;
         }

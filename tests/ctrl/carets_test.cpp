@@ -15,6 +15,7 @@
 
 #include "TestEnv.h"
 #include "zvTextCtrl.h"
+#include "zvTextEditSupport.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     {
         zvTextCtrl::EditorSettings() = zvTextCtrl::EditorSettingsCache();
         g_messages.clear();
-        previousShower_ = zvTextCtrl::SetCaretMessageShower(&CollectMessage);
+        previousShower_ = zvtextedit::SetMessageShower(&CollectMessage);
         frame_ = new wxFrame(nullptr, wxID_ANY, "carets");
         frame_->SetClientSize(800, 600);
         frame_->Show();
@@ -57,7 +58,7 @@ protected:
     void TearDown() override
     {
         frame_->Destroy();
-        zvTextCtrl::SetCaretMessageShower(previousShower_);
+        zvtextedit::SetMessageShower(previousShower_);
         zvTextCtrl::EditorSettings() = zvTextCtrl::EditorSettingsCache();
     }
 
@@ -115,7 +116,7 @@ protected:
 
     wxFrame* frame_ = nullptr;
     zvTextCtrl* ctrl_ = nullptr;
-    zvTextCtrl::CaretMessageShower previousShower_ = nullptr;
+    zvtextedit::MessageShower previousShower_ = nullptr;
 };
 
 // ---- the line of an index ------------------------------------------------------------------
@@ -568,6 +569,46 @@ TEST_F(CaretTest, PlacementScrollsSidewaysOnlyWithoutWindowWrap)
     ctrl_->PlaceCaret(200, true, true, Main());
     EXPECT_EQ(ctrl_->m_renderer.m_scrollX, 0);
     EXPECT_EQ(Main().screenX, Margin() + width - 2 - 1);
+}
+
+TEST_F(CaretTest, CaretShapeFollowsTheModeAndFontAndShowsOnlyWithFocus)
+{
+    Load(L"abc\ndef");
+    ASSERT_TRUE(ctrl_->AddCaret());
+    const zvTextRenderer& r = ctrl_->m_renderer;
+    const int32_t height = static_cast<int32_t>(std::max<int64_t>(1, r.m_caretHeightSource));
+    struct Case {
+        bool insert;
+        bool focus;
+        int32_t width;
+        int caretOn;
+    } cases[] = {
+        {true, false, 1, 0},
+        {true, true, 1, 1},
+        {false, true, static_cast<int32_t>(std::max<int64_t>(1, r.m_charWidth - r.m_charSpacing)), 1},
+        {false, false, static_cast<int32_t>(std::max<int64_t>(1, r.m_charWidth - r.m_charSpacing)), 0},
+    };
+    for (const Case& c : cases) {
+        for (Caret& caret : ctrl_->m_carets) {
+            caret.drawn = false;
+            caret.visible = true;
+            caret.redraw[0] = caret.redraw[1] = 1;
+        }
+        ctrl_->m_insertMode = c.insert;
+        ctrl_->m_hasFocus = c.focus;
+        ctrl_->m_caretOn = c.focus ? 0 : 1;
+        ctrl_->RecomputeCaretShape();
+        SCOPED_TRACE(testing::Message() << "insert " << c.insert << " focus " << c.focus);
+        EXPECT_EQ(ctrl_->m_caretWidth, c.width);
+        EXPECT_EQ(ctrl_->m_caretHeight, height);
+        EXPECT_EQ(ctrl_->m_caretOn, c.caretOn);
+        for (const Caret& caret : ctrl_->m_carets) {
+            EXPECT_TRUE(caret.drawn) << "every caret is drawn again in its new shape";
+            EXPECT_FALSE(caret.visible) << "positions wait for the next placement";
+            EXPECT_EQ(caret.redraw[0], 0);
+            EXPECT_EQ(caret.redraw[1], 0);
+        }
+    }
 }
 
 TEST_F(CaretTest, AddedCaretsCopyTheMainCaret)

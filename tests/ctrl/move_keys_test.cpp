@@ -3,6 +3,7 @@
 // that keeps the caret line shown, highlight all and the completion list.
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 
@@ -72,7 +73,7 @@ protected:
         c.index = c.anchor = c.selStart = c.selEnd = int32_t(index);
         c.preferredColumn = -1;
         c.virtualColumns = 0;
-        ctrl_->MovePlaceFromIndex(c);
+        ctrl_->PlaceCaretAt(index, true, false, 0, -1, -1);
     }
 
     void Select(int64_t anchor, int64_t index)
@@ -83,7 +84,7 @@ protected:
         c.selStart = int32_t(std::min(anchor, index));
         c.selEnd = int32_t(std::max(anchor, index));
         c.preferredColumn = -1;
-        ctrl_->MovePlaceFromIndex(c);
+        ctrl_->PlaceCaretAt(index, true, false, 0, -1, -1);
     }
 
     // A key as the view passes it; the view applies the scroll it returns.
@@ -184,7 +185,8 @@ TEST_F(MoveTest, DownOnTheLastLineGoesToItsEndOnlyForNextLine)
 
 TEST_F(MoveTest, ShiftExtendsTheSelectionFromTheAnchor)
 {
-    Load(L"abcdef\nghijkl");
+    // the same letters on both lines: Down keeps the column in any font
+    Load(L"abcdef\nabcdef");
     Put(2);
     Key(WXK_RIGHT, true);
     Key(WXK_RIGHT, true);
@@ -341,6 +343,50 @@ TEST_F(MoveTest, LineScrollCommandsKeepTheCaretInsideTheWindow)
     EXPECT_EQ(Key(31331), -1);
     EXPECT_EQ(Top(), 5);
     EXPECT_EQ(C().line, 9) << "the row above the last visible one";
+}
+
+// ---- placement by measured text ------------------------------------------------------------------------
+
+TEST_F(MoveTest, VerticalMovesLandAtTheMeasuredXOfAProportionalFont)
+{
+    ctrl_->m_renderer.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("DejaVu Sans")));
+    ctrl_->m_renderer.MeasureFont();
+    const std::wstring wide = L"WWWWWW";
+    const std::wstring narrow(40, L'i');
+    Load(wide + L"\n" + narrow);
+    Put(4);
+    wxClientDC dc(ctrl_);
+    auto width = [&](const std::wstring& s, int64_t n) { return ctrl_->TextWidth(dc, s.data(), n); };
+    const int64_t target = width(wide, 4);
+    ASSERT_GT(target, width(narrow, 8)) << "the font must be proportional for this test";
+    EXPECT_EQ(C().x, ctrl_->MoveTextLeft() + target);
+    Key(WXK_DOWN);
+    ASSERT_EQ(C().line, 1);
+    const int64_t landed = Index() - 7;
+    EXPECT_LE(std::abs(width(narrow, landed) - target), width(narrow, 1))
+        << "the caret lands where the measured x of the line above is, not by counting columns";
+    EXPECT_EQ(C().x, ctrl_->MoveTextLeft() + width(narrow, landed));
+    Key(WXK_UP);
+    EXPECT_EQ(Index(), 4) << "the kept x brings it back";
+}
+
+TEST_F(MoveTest, EndAndHomeOnALongLineScrollTheAreaSideways)
+{
+    ctrl_->m_clientWidth = 640;
+    const std::wstring line(400, L'a');
+    Load(line + L"\nb");
+    wxClientDC dc(ctrl_);
+    const int64_t lineWidth = ctrl_->TextWidth(dc, line.data(), int64_t(line.size()));
+    ASSERT_GT(lineWidth, ctrl_->TextAreaWidth());
+    ctrl_->MoveHomeEnd(false, false, 0, false);
+    EXPECT_EQ(Index(), 400);
+    EXPECT_EQ(C().x, ctrl_->MoveTextLeft() + lineWidth);
+    const int64_t scroll = ctrl_->m_renderer.m_scrollX;
+    EXPECT_GT(scroll, 0) << "the line end is scrolled into the area";
+    EXPECT_LT(C().x - scroll, ctrl_->MoveTextLeft() + ctrl_->TextAreaWidth());
+    ctrl_->MoveHomeEnd(true, false, 0, true);
+    EXPECT_EQ(Index(), 0);
+    EXPECT_EQ(ctrl_->m_renderer.m_scrollX, 0);
 }
 
 // ---- word moves ---------------------------------------------------------------------------------------
