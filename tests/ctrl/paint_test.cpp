@@ -1,7 +1,8 @@
 // The control's renderer, strips and painting: fonts and metrics, gutter
 // width from the line-number digits, strip geometry, the replay of paint
 // commands into a bitmap, line numbers, column markers, carets and their
-// blink, the mouse cursor and the map-frame drag.
+// blink, the mouse cursor and the map-frame drag; the strips in a whole
+// paint, scroll bars, the auto-scroll timer and the quick-find close event.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -13,11 +14,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
 #include "zvPaintCommands.h"
 #include "zvTextCtrl.h"
+
+// Raised by the quick-find panel when Escape is pressed in it.
+extern const wxEventType EVT_CLOSE_QUICK_FIND;
 
 namespace {
 
@@ -832,6 +837,154 @@ TEST_F(PaintTest, KeysInAStripOfAControlWithoutViewAreDropped)
     EXPECT_EQ(seen, 0);
     ctrl_->Unbind(wxEVT_CHAR, count);
     ctrl_->Unbind(wxEVT_KEY_DOWN, count);
+}
+
+// ---- the strips in a whole paint -------------------------------------------------------------
+
+TEST_F(PaintTest, WholePaintHoldsTheGutterAndRulerAsTheirWindowsPaintThem)
+{
+    const std::wstring text = L"alpha\nbeta\ngamma\n";
+    ASSERT_TRUE(ctrl_->SetText(text.data(), static_cast<int64_t>(text.size())));
+    ctrl_->SetGutterOptions(true, true, true);
+    ctrl_->m_renderer.UpdateGutterWidth();
+    ctrl_->m_renderer.m_showRuler = true;
+    ctrl_->m_renderer.CountMapRows();
+    ctrl_->m_renderer.LayoutStrips();
+    const wxImage whole = PaintWhole();
+    const wxImage gutter = PaintGutter();
+    const wxRect rect = ctrl_->m_renderer.GutterRect();
+    ASSERT_GT(rect.width, 0);
+    int differing = 0;
+    for (int y = 0; y < rect.height && y + rect.y < whole.GetHeight(); ++y)
+        for (int x = 0; x < rect.width; ++x)
+            if (whole.GetRed(x + rect.x, y + rect.y) != gutter.GetRed(x, y) ||
+                whole.GetGreen(x + rect.x, y + rect.y) != gutter.GetGreen(x, y) ||
+                whole.GetBlue(x + rect.x, y + rect.y) != gutter.GetBlue(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // The ruler's ticks stand in its strip.
+    const wxRect ruler = ctrl_->m_renderer.RulerRect();
+    ASSERT_GT(ruler.height, 0);
+    const wxColour tick = zvTextCtrl::GutterTextColour();
+    EXPECT_GT(CountPixels(whole, ruler, [&](const wxColour& c) { return c == tick; }), 0);
+}
+
+TEST_F(PaintTest, StripsOnlyWhereTheUpdateRegionReaches)
+{
+    const std::wstring text = L"one\ntwo\n";
+    ASSERT_TRUE(ctrl_->SetText(text.data(), static_cast<int64_t>(text.size())));
+    ctrl_->SetGutterOptions(true, true, true);
+    ctrl_->m_renderer.UpdateGutterWidth();
+    ctrl_->m_renderer.CountMapRows();
+    ctrl_->m_renderer.LayoutStrips();
+    const wxRect area = ctrl_->m_renderer.TextRect();
+    Canvas canvas(ctrl_->m_clientWidth, ctrl_->m_clientHeight);
+    ctrl_->PaintTo(canvas.dc, wxRegion(area));
+    const wxImage image = canvas.Image();
+    EXPECT_EQ(CountPixels(image, ctrl_->m_renderer.GutterRect(), [](const wxColour& c) { return !IsWhite(c); }), 0);
+}
+
+// ---- scroll bars, auto-scroll timer, quick-find close -------------------------------------------
+
+// Collects toolkit assertions instead of showing them.
+struct AssertCollector {
+    static std::vector<std::string>& Failures()
+    {
+        static std::vector<std::string> failures;
+        return failures;
+    }
+    static void Handler(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
+    {
+        Failures().push_back(std::string(file.utf8_str()) + ":" + std::to_string(line) + " " +
+                             std::string(cond.utf8_str()) + " " + std::string(msg.utf8_str()));
+    }
+    wxAssertHandler_t previous;
+    AssertCollector() : previous(wxSetAssertHandler(&Handler)) { Failures().clear(); }
+    ~AssertCollector() { wxSetAssertHandler(previous); }
+};
+
+TEST(PaintScrollBars, ControlMadeWithoutScrollStylesTakesScrollBarsSafely)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bars", wxDefaultPosition, wxSize(500, 300));
+    auto* ctrl = new zvTextCtrl();
+    AssertCollector asserts;
+    ASSERT_TRUE(ctrl->Create(nullptr, nullptr, frame, wxID_ANY, wxDefaultPosition, wxSize(480, 280), wxBORDER_NONE));
+    frame->Show();
+    zvtest::PumpUntil([ctrl] { return ctrl->IsShownOnScreen(); });
+    EXPECT_TRUE(ctrl->HasFlag(wxHSCROLL));
+    EXPECT_TRUE(ctrl->HasFlag(wxVSCROLL));
+    std::wstring text;
+    for (int i = 0; i < 200; ++i)
+        text += L"a line long enough to need a horizontal scroll bar in a narrow pane " + std::to_wstring(i) + L"\n";
+    ASSERT_TRUE(ctrl->SetText(text.data(), static_cast<int64_t>(text.size())));
+    ctrl->RecalcLayout();
+    ctrl->UpdateHorizontalExtent();
+    ctrl->SetScrollbar(wxVERTICAL, 0, 10, 1000, true);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(AssertCollector::Failures().empty()) << AssertCollector::Failures().front();
+    EXPECT_GT(ctrl->GetScrollRange(wxHORIZONTAL), 0);
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
+
+TEST_F(PaintTest, ScrollTimerTicksReachTheControlAndCountFromMinusOne)
+{
+    ctrl_->m_scrollTimer.Start(100000, wxTIMER_CONTINUOUS);  // running, never firing by itself
+    ctrl_->m_scrollTicks = -1;
+    wxTimerEvent tick(ctrl_->m_scrollTimer);
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_EQ(ctrl_->m_scrollTicks, 1);
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_EQ(ctrl_->m_scrollTicks, 2);
+    ctrl_->m_scrollTimer.Stop();
+    // A stopped timer's late tick counts nothing.
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_EQ(ctrl_->m_scrollTicks, 2);
+}
+
+TEST_F(PaintTest, ScrollTimerMovesADraggedSelectionPastTheBottomAfterTwoTicks)
+{
+    std::wstring text;
+    for (int i = 0; i < 100; ++i)
+        text += L"line " + std::to_wstring(i) + L"\n";
+    ASSERT_TRUE(ctrl_->SetText(text.data(), static_cast<int64_t>(text.size())));
+    ctrl_->m_clientWidth = ctrl_->GetClientSize().x;
+    ctrl_->m_clientHeight = ctrl_->GetClientSize().y;
+    ctrl_->m_renderer.CountMapRows();
+    ctrl_->m_dragging = true;
+    ctrl_->m_scrollTimer.Start(100000, wxTIMER_CONTINUOUS);
+    ctrl_->m_scrollTicks = 0;
+    // The pointer below the text area.
+    ctrl_->WarpPointer(20, ctrl_->m_clientHeight + 15);
+    wxTheApp->Yield(true);
+    if (ctrl_->ScreenToClient(wxGetMousePosition()).y < ctrl_->m_renderer.TextRect().GetBottom())
+        GTEST_SKIP() << "the pointer cannot be placed below the pane on this display";
+    const int64_t before = ctrl_->m_carets.front().index;
+    wxTimerEvent tick(ctrl_->m_scrollTimer);
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    EXPECT_EQ(ctrl_->m_carets.front().index, before);  // two ticks only wait
+    ctrl_->GetEventHandler()->ProcessEvent(tick);
+    const Caret& caret = ctrl_->m_carets.front();
+    EXPECT_GT(caret.index, before);
+    EXPECT_EQ(caret.selStart, before);
+    EXPECT_EQ(caret.selEnd, caret.index);
+    ctrl_->m_scrollTimer.Stop();
+    ctrl_->m_dragging = false;
+}
+
+TEST_F(PaintTest, QuickFindCloseEventDestroysThePanel)
+{
+    auto* panel = new wxWindow(ctrl_, 20525, wxDefaultPosition, wxSize(100, 20));
+    ctrl_->m_quickFind = reinterpret_cast<zvQuickFindPanel*>(panel);
+    wxCommandEvent close(EVT_CLOSE_QUICK_FIND, panel->GetId());
+    close.SetEventObject(panel);
+    ctrl_->GetEventHandler()->ProcessEvent(close);
+    EXPECT_EQ(ctrl_->m_quickFind, nullptr);
+    EXPECT_EQ(ctrl_->FindWindow(20525), nullptr);
+    // Without a panel the event does nothing.
+    ctrl_->GetEventHandler()->ProcessEvent(close);
+    EXPECT_EQ(ctrl_->m_quickFind, nullptr);
 }
 
 }  // namespace
