@@ -506,7 +506,7 @@ int64_t zvView::WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, 
     if (ctrl)
         ctrl->m_updateHold = 1;
     auto follow = [&](int64_t offset) {
-        if (offset < from)
+        if (offset <= from)
             return offset;
         return offset >= to ? offset + byteDelta : from;
     };

@@ -1,0 +1,216 @@
+// A view over a generated file (1 GiB unless a size in MiB is given):
+// pages from the first line to the last, each page shown by a segment load
+// at its first line (every k-th page when a page limit is given; the last
+// page always), printing pages per second and peak RSS; then one character
+// typed near the start of the loaded text and written back into the working
+// file, beside cp of the same file. Needs a display (xvfb-run -a).
+//
+//   zvx-bench-view [size-MiB [most-pages]]
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Generated/zvConfig.h"
+#include "common/Process.h"
+#include "zvDoc.h"
+#include "zvTextCtrl.h"
+#include "zvView.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+class BenchDoc : public zvDocument {
+public:
+    bool OpenFile(const std::string& path)
+    {
+        SetEncoding(4);
+        m_lineTerminator = ZV_EOL_LF;
+        return GetFile().Open(wxString::FromUTF8(path).wc_str(), wxFile::read_write);
+    }
+};
+
+class BenchView : public zvView {
+public:
+    void Attach(wxDocument* doc)
+    {
+        m_viewDocument = doc;
+        doc->GetViews().Append(this);
+    }
+    void Detach()
+    {
+        RemovePane(nullptr);
+        if (m_frame) {
+            m_frame->Destroy();
+            m_frame = nullptr;
+        }
+        if (m_viewDocument)
+            m_viewDocument->GetViews().DeleteObject(this);
+        m_viewDocument = nullptr;
+    }
+};
+
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+long PeakRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void ResetPeak()
+{
+    qrl_util::RunProcess({"sync"});
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Lines of 40 characters with their line number, written a MiB at a time.
+bool Generate(const std::string& path, int64_t bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::string block;
+    int64_t written = 0;
+    int64_t line = 0;
+    char row[64];
+    while (written < bytes) {
+        block.clear();
+        while (block.size() < 1048576 && written + int64_t(block.size()) < bytes) {
+            std::snprintf(row, sizeof row, "%012lld the quick brown fox jumps\n", (long long)line++);
+            block += row;
+        }
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) {
+            std::fclose(f);
+            return false;
+        }
+        written += int64_t(block.size());
+    }
+    return std::fclose(f) == 0;
+}
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    const int64_t mib = argc > 1 ? std::max(1LL, std::atoll(argv[1])) : 1024;
+    const int64_t mostPages = argc > 2 ? std::max(2LL, std::atoll(argv[2])) : 20000;
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "no display (run under xvfb-run -a)\n");
+        return 2;
+    }
+    char folder[] = "/tmp/zvx-view-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 2;
+    const std::string path = std::string(folder) + "/big.txt";
+    const std::string copy = std::string(folder) + "/copy.txt";
+    zvConfig::SetPathsForTesting(wxString(folder) + "/zvx.conf");
+    if (!Generate(path, mib * 1048576)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 2;
+    }
+
+    auto* doc = new BenchDoc();
+    if (!doc->OpenFile(path)) {
+        std::fprintf(stderr, "cannot open %s\n", path.c_str());
+        return 2;
+    }
+    auto* view = new BenchView();
+    view->Attach(doc);
+    view->SetFrame(new zvMDIChildFrame(nullptr, "view bench"));
+    view->GetFrame()->SetClientSize(1000, 700);
+    view->GetFrame()->Show();
+    if (!view->CreatePaneControl(0)) {
+        std::fprintf(stderr, "no pane\n");
+        return 2;
+    }
+    zvTextCtrl* ctrl = view->GetTextCtrl(0);
+    ctrl->SetSize(view->GetFrame()->GetClientSize());
+    wxYield();
+
+    ResetPeak();
+    auto t0 = Clock::now();
+    doc->BuildLineIndex(doc->GetBOMSize());
+    const double indexSeconds = Seconds(t0);
+    const int64_t lines = doc->GetLineIndex() ? doc->GetLineIndex()->lineCount + 1 : 1;
+    const int64_t pageLines = std::max<int64_t>(1, ctrl->GetRenderer().m_visibleRows);
+    const int64_t pages = (lines + pageLines - 1) / pageLines;
+    const int64_t stride = std::max<int64_t>(1, (pages + mostPages - 1) / mostPages);
+    std::printf("file %lld MiB, %lld lines, %lld lines a page, %lld pages; line index built in %.2f s\n",
+                (long long)mib, (long long)lines, (long long)pageLines, (long long)pages, indexSeconds);
+
+    ResetPeak();
+    int64_t shown = 0;
+    int64_t failed = 0;
+    int64_t mostLoaded = 0;
+    t0 = Clock::now();
+    for (int64_t page = 0;; page += stride) {
+        const bool last = page >= pages - 1;
+        if (last)
+            page = pages - 1;
+        const int64_t offset = doc->GetOffsetOfLine(page * pageLines);
+        if (!view->LoadSegmentForPane(0, offset, view->GetPaneData(0).segmentLength))
+            ++failed;
+        mostLoaded = std::max(mostLoaded, view->GetLoadedCharCount());
+        ++shown;
+        if (last)
+            break;
+    }
+    const double pageSeconds = Seconds(t0);
+    std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
+                "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
+                (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
+                (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
+                (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
+
+    // One character typed near the start, then written back.
+    view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
+    const wchar_t typed = L'#';
+    ctrl->InsertText(&typed, 1, 5, 5, false, 0);
+    ctrl->SetChanged(true);
+    ResetPeak();
+    t0 = Clock::now();
+    const bool written = doc->WritePendingPaneEdits();
+    const double writeSeconds = Seconds(t0);
+    const long writePeak = PeakRssKiB();
+    qrl_util::RunProcess({"sync"});
+    t0 = Clock::now();
+    qrl_util::RunProcess({"cp", path, copy});
+    const double cpSeconds = Seconds(t0);
+    char head[8] = {0};
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fread(head, 1, 6, f);
+        std::fclose(f);
+    }
+    std::printf("typed one character at offset 5 and wrote it back: %s in %.2f s, cp %.2f s, ratio %.2f; "
+                "file starts \"%s\"; peak RSS %ld KiB\n",
+                written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
+                writePeak);
+
+    view->Detach();
+    delete view;
+    doc->GetFile().Close();
+    delete doc;
+    qrl_util::RunProcess({"rm", "-rf", folder});
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
