@@ -875,14 +875,6 @@ bool zvTextCtrl::ReplaceText(const wchar_t* text, int64_t length, int caret, int
         return false;
 
     Caret* c = &EditCaret(caretNumber);
-    const int32_t language = EditLanguageAtLine(c->line);
-    bool full = EditHasTrigger(m_text.data() + start, removed, language) || EditHasTrigger(text, length, language);
-    if (!full && removed > 0)
-        full = EditLineOf(start) != EditLineOf(end) || EditHasLineBreak(m_text.data() + start, removed);
-
-    if (length > 0)
-        full = full || m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
-               EditHasLineBreak(text, length);
     zvtextedit::SpliceLoadedText(m_text.data(), m_textLength, start, removed, text, length);
     if (length > 0) {
         c->selStart = c->selEnd = c->anchor = c->index = static_cast<int32_t>(start + length);
@@ -894,18 +886,19 @@ bool zvTextCtrl::ReplaceText(const wchar_t* text, int64_t length, int caret, int
             return true;
         }
     }
-    full = full || EditTouchesCrLf(start, length);
 
-    bool linesChanged = false;
-    if (full)
-        RecalcLayout();
-    else
-        linesChanged = RelayoutAfterInsert(start, delta, 0, c->lineStart == start, caretNumber);
+    // The relayout redoes the lines from the edited one until the layout
+    // lines up with the old records again, whatever the edit spans; given
+    // the removed count it also follows terminators, page breaks, wrapping
+    // and line states (it lays out in full itself when it cannot).
+    const int64_t linesBefore = m_lineCount;
+    const bool linesChanged =
+        RelayoutAfterInsert(start, delta, 0, c->lineStart == start, caretNumber, removed) ||
+        m_lineCount != linesBefore;
 
     c = &EditCaret(caretNumber);
     PlaceCaret(c->index, true, false, *c, -1, -1);
-    if (!full)
-        EditRaiseLongestLine(*c);
+    EditRaiseLongestLine(*c);
     c->displayColumn = static_cast<int32_t>(GetDisplayColumn(c->column, c->line));
     SetTopLine(m_renderer.m_topLine, true);
     AdjustAfterEdit(start, end, delta, caretNumber);
@@ -915,10 +908,8 @@ bool zvTextCtrl::ReplaceText(const wchar_t* text, int64_t length, int caret, int
     if (linesChanged) {
         RepaintVisibleLines();
     } else if (EnsureCaretLineVisible(false) == 0) {
-        RepaintRenderers(false, !full && repaint);
+        RepaintRenderers(false, repaint);
     }
-    if (full)
-        RefreshAll();
     SetChanged(true);
     LinkCaretMoved();
     return true;
@@ -949,19 +940,8 @@ bool zvTextCtrl::InsertText(const wchar_t* text, int64_t length, int64_t start, 
         return false;
 
     Caret* c = &EditCaret(caretNumber);
-    bool full = false;
-    if (!alreadyIn) {
-        if (removed > 0)
-            full = EditLineOf(start) != EditLineOf(end) || EditHasLineBreak(m_text.data() + start, removed);
-        if (length > 0)
-            full = full || m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
-                   EditHasLineBreak(text, length);
+    if (!alreadyIn)
         zvtextedit::SpliceLoadedText(m_text.data(), m_textLength, start, removed, text, length);
-    } else {
-        full = m_wordWrap || length + c->lineLength >= MaxVisualLineLength() - 99 ||
-               EditHasLineBreak(m_text.data() + start, std::min(length, m_textLength - start));
-    }
-    full = full || EditTouchesCrLf(start, length);
 
     if (moveCaret) {
         // the selection's ends at or after the edit move; the anchor and the
@@ -986,11 +966,11 @@ bool zvTextCtrl::InsertText(const wchar_t* text, int64_t length, int64_t start, 
             c->preferredColumn = -1;
     }
 
-    bool linesChanged = false;
-    if (full)
-        RecalcLayout();
-    else
-        linesChanged = RelayoutAfterInsert(start, delta, 0, c->lineStart == start, caretNumber);
+    // Relaid out as a replacement (see ReplaceText).
+    const int64_t linesBefore = m_lineCount;
+    const bool linesChanged =
+        RelayoutAfterInsert(start, delta, 0, c->lineStart == start, caretNumber, removed) ||
+        m_lineCount != linesBefore;
 
     if (start < firstVisible && delta != 0)
         ScrollToIndex(firstVisible + delta);
@@ -1004,9 +984,8 @@ bool zvTextCtrl::InsertText(const wchar_t* text, int64_t length, int64_t start, 
     SetTopLine(m_renderer.m_topLine, true);
     AdjustAfterEdit(start, end, delta, caretNumber);
     EditClampCarets();
-    if (!full)
-        EditRaiseLongestLine(EditCaret(caretNumber));
-    if (linesChanged || full)
+    EditRaiseLongestLine(EditCaret(caretNumber));
+    if (linesChanged)
         RepaintVisibleLines();
     else
         RepaintRenderers(false, false);

@@ -6,6 +6,7 @@
 
 #include "common/Log.h"
 #include "zvLangSyntax.h"
+#include "zvPaintCommands.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -43,8 +44,12 @@ void GrowLineTable(std::vector<VisualLine>& table, int64_t step)
     table.resize(wanted);
 }
 
-bool SameStartState(const LineState& a, const LineState& b)
+bool SameStartState(const VisualLine& x, const VisualLine& y)
 {
+    const LineState& a = x.state;
+    const LineState& b = y.state;
+    if (zvTextCtrl::LoadLineMarkdownState(x) != zvTextCtrl::LoadLineMarkdownState(y))
+        return false;
     if (a.language != b.language || a.commentState != b.commentState || a.stringFlags != b.stringFlags ||
         a.commentNesting != b.commentNesting || a.altCommentNesting != b.altCommentNesting ||
         a.languageStackDepth != b.languageStackDepth)
@@ -93,6 +98,7 @@ public:
         eolLength = std::max<int64_t>(1, c.m_terminatorLength);
         scan = zvLangSyntax::IsValidLanguage(c.m_language);
         multiLineStrings = scan && zvLangSyntax::AllowsMultiLineStrings(c.m_language);
+        markdown = scan && zvLangSyntax::IsMarkdownLanguage(c.m_language);
     }
 
     // The line state of the first record of the loaded text.
@@ -124,6 +130,7 @@ public:
 private:
     int64_t IndentPixels();
     void ScanState(VisualLine& line, VisualLine& next, int64_t count, bool afterTerminator);
+    void StepMarkdown(const VisualLine& line, VisualLine& next, int64_t count, bool afterTerminator);
 
     zvTextCtrl& c;
     wxDC& m_dc;
@@ -140,6 +147,7 @@ private:
     int64_t eolLength = 1;
     bool scan = false;
     bool multiLineStrings = false;
+    bool markdown = false;
     int64_t indentPixels = -1;
     std::vector<wchar_t> scratch;  // a continuation with its indent in front
 };
@@ -161,8 +169,27 @@ int64_t zvTextLayoutWalk::IndentPixels()
     return indentPixels;
 }
 
+// The markdown state at the next record: this line's state stepped over
+// each of its characters, as the colouring pass steps it; a terminator
+// starts a new markdown line whatever its characters are.
+void zvTextLayoutWalk::StepMarkdown(const VisualLine& line, VisualLine& next, int64_t count, bool afterTerminator)
+{
+    HighlightState md = zvTextCtrl::LoadLineMarkdownState(line);
+    const int64_t start = line.start;
+    for (int64_t i = start; i < start + count && i < length; ++i)
+        md.ScanLine(text + i, length - i);
+    if (afterTerminator) {
+        static const wchar_t kNewLine = L'\n';
+        md.ScanLine(&kNewLine, 1);
+    }
+    if (!zvTextCtrl::StoreLineMarkdownState(next, md))
+        throw std::bad_alloc();
+}
+
 void zvTextLayoutWalk::ScanState(VisualLine& line, VisualLine& next, int64_t count, bool afterTerminator)
 {
+    if (markdown)
+        StepMarkdown(line, next, count, afterTerminator);
     if (!scan) {
         next.state = line.state;
         return;
@@ -363,7 +390,18 @@ void zvTextCtrl::RecalcLayout()
         VisualLine& line = m_lines[static_cast<size_t>(count)];
         VisualLine& next = m_lines[static_cast<size_t>(count + 1)];
         int64_t taken = 0;
-        const bool more = walk.Step(line, next, taken);
+        bool more = false;
+        try {
+            more = walk.Step(line, next, taken);
+        } catch (const std::bad_alloc& e) {
+            if (walk.scratchFailed)
+                throw;
+            // A line state that cannot be stored ends the walk like a full table.
+            ReportTableFailure(__FILE__, __LINE__, e.what());
+            next = VisualLine();
+            next.start = line.start;
+            break;
+        }
         longest = std::max(longest, taken);
         ++count;
         if (!more) {
@@ -547,7 +585,7 @@ bool zvTextCtrl::RelayoutAfterInsert(int64_t pos, int64_t charDelta, int64_t lin
                 const VisualLine& old = m_lines[static_cast<size_t>(j)];
                 bool same = old.continuation == next.continuation &&
                             old.precedingTerminator == next.precedingTerminator &&
-                            old.wrapIndent == next.wrapIndent && SameStartState(old.state, next.state);
+                            old.wrapIndent == next.wrapIndent && SameStartState(old, next);
                 // A continuation depends on its logical line's indent: only
                 // an indent the edit cannot have touched lets it line up.
                 if (same && next.continuation && m_wordWrap &&

@@ -123,23 +123,16 @@ int64_t zvTextCtrl::TabInterval(int64_t column, int64_t* intervalWidth) const
     return w - ((column - start) % w);
 }
 
+// Both answer through the renderer, which draws the text: what the layout
+// measures is what the screen shows.
 int64_t zvTextCtrl::ColumnsToPixels(int64_t columns) const
 {
-    const zvTextRenderer& r = m_renderer;
-    if (m_fixedPitch && r.m_pitchChars > 0 && r.m_pitchWidth > 0)
-        return columns * r.m_pitchWidth / r.m_pitchChars;
-    return columns * std::max<int64_t>(1, r.m_charWidth);
+    return m_renderer.ColumnToX(columns, false, 0);
 }
 
 int64_t zvTextCtrl::TextAreaWidth() const
 {
-    // The main text rectangle: from the gutter's edge to the right edge of
-    // the client area, less the document map while it is shown.
-    const int64_t left = m_renderer.m_gutterWidth + 2;
-    int64_t right = static_cast<int64_t>(m_clientWidth) - 1;
-    if (m_mapShown)
-        right -= m_mapWidth;
-    return std::max<int64_t>(1, right - left);
+    return std::max<int64_t>(1, m_renderer.TextRect().width);
 }
 
 std::unique_ptr<wxDC> zvTextCtrl::MakeMeasuringDC()

@@ -33,7 +33,12 @@ const char kWordfile[] =
     "/C1\"Keywords\" Colors = 8421376 Font Style = 1\n"
     "int\n"
     "/L2\"Page\" HTML_LANG File Extensions = HTM\n"
-    "/ColorNormal Colors = 9 Colors Back = 16777215 Colors Auto Back = 0\n";
+    "/ColorNormal Colors = 9 Colors Back = 16777215 Colors Auto Back = 0\n"
+    "/L3\"Notes\" MARKDOWN_LANG File Extensions = MD\n"
+    "/Delimiters = ~!@%^&*()-+=|\\/{}[]:;\"'<> ,\t.?\n"
+    "/ColorNormal Colors = 0 Colors Back = 16777215 Colors Auto Back = 0\n"
+    "/C1\"Headings\" Colors = 255 Font Style = 1\n"
+    "/C2\"Code blocks\" Colors = 8388608 Colors Back = 15790320 Colors Auto Back = 0\n";
 
 // One drawn character of a row with its colours and style.
 struct Drawn {
@@ -309,6 +314,52 @@ TEST_F(ColourCacheTest, LineRecordsCopyTheirOwnedStates)
     EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(table[1]).IsHeading());
     EXPECT_EQ(table[1].state.commentState, 2);
     EXPECT_EQ(table[2].stepsForward, 1);
+}
+
+TEST_F(ColourCacheTest, MarkdownLinesStartFromTheStateTheLayoutStored)
+{
+    constexpr int32_t kNotes = 2;
+    ASSERT_TRUE(zvLangSyntax::IsMarkdownLanguage(kNotes));
+    const wxColour code =
+        zvLangSyntax::GetGroupForeground(nullptr, kNotes, zvLangSyntax::FindGroupByName(nullptr, kNotes, L"Code blocks"));
+    const wxColour normal = zvLangSyntax::GetGroupForeground(nullptr, kNotes, 0);
+    ASSERT_NE(code, normal);
+    const auto allIn = [&](size_t row, const wxColour& colour) {
+        const std::vector<Drawn> drawn = Row(row);
+        if (drawn.empty())
+            return false;
+        for (const Drawn& d : drawn)
+            if (d.foreground != colour)
+                return false;
+        return true;
+    };
+
+    Load(L"# Title\n```\nint *x*\n```\nafter\nend", kNotes);
+    ASSERT_EQ(ctrl_->m_lineCount, 6);
+    // The lines inside the fence start in a code block, the rest plain (and
+    // a plain line holds no state of its own).
+    for (size_t line : {2u, 3u})
+        EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[line]).IsCodeBlock()) << line;
+    for (size_t line : {0u, 1u, 4u, 5u})
+        EXPECT_FALSE(ctrl_->m_lines[line].markdownState) << line;
+    Build();
+    EXPECT_TRUE(allIn(2, code));
+    EXPECT_TRUE(allIn(4, normal));
+
+    // A fence typed above "after" opens a block the relayout carries down
+    // to the end of the text; the painted rows follow it.
+    int layouts = 0;
+    ctrl_->Bind(LAYOUT_DONE_EVENT, [&](wxCommandEvent&) { ++layouts; });
+    const std::wstring fence = L"~~~\n";
+    ASSERT_TRUE(ctrl_->ReplaceText(fence.data(), 4, 0, ctrl_->m_lines[4].start, ctrl_->m_lines[4].start, false));
+    EXPECT_EQ(layouts, 0);
+    ASSERT_EQ(ctrl_->m_lineCount, 7);
+    for (size_t line : {5u, 6u})
+        EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[line]).IsCodeBlock()) << line;
+    ctrl_->m_renderer.m_topLine = 0;
+    ctrl_->MarkVisibleRowsDirty();
+    Build();
+    EXPECT_TRUE(allIn(5, code));
 }
 
 TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)

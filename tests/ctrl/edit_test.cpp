@@ -8,6 +8,7 @@
 
 #include <gtk/gtk.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,81 @@ TEST_F(EditTest, ReplaceTextRanges)
         EXPECT_EQ(Main().index, c.caretAfter) << c.name;
         EXPECT_EQ(ctrl_->IsModified(), c.modified) << c.name;
         EXPECT_EQ(ctrl_->m_lineCount, c.lines) << c.name;
+    }
+}
+
+// Replacements of several lines, terminators and page breaks go through the
+// relayout of the touched lines only; the records must equal those of a full
+// layout of the same text.
+TEST_F(EditTest, ReplacingOverSeveralLinesEqualsAFullLayout)
+{
+    struct Mode {
+        const char* name;
+        bool crlf;
+        bool wrap;
+        bool pageBreaks;
+    } const modes[] = {
+        {"LF", false, false, false},
+        {"CR LF", true, false, false},
+        {"wrap at column 9", false, true, false},
+        {"page breaks", false, false, true},
+    };
+    auto* fresh = new zvTextCtrl();
+    ASSERT_TRUE(fresh->Create(nullptr, nullptr, frame_, wxID_ANY, wxDefaultPosition, wxSize(620, 400),
+                              wxHSCROLL | wxVSCROLL | wxWANTS_CHARS));
+    int layouts = 0;
+    ctrl_->Bind(LAYOUT_DONE_EVENT, [&](wxCommandEvent& event) {
+        ++layouts;
+        event.Skip();
+    });
+    const wchar_t* pieces[] = {L"ab", L"c d ", L"\n", L"\r\n", L"\r", L"\f", L"\t", L"word word word "};
+    std::mt19937 random(5081);
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        for (zvTextCtrl* c : {ctrl_, fresh}) {
+            c->m_wordWrap = mode.wrap;
+            c->m_wrapAtColumn = mode.wrap ? 1 : 0;
+            c->m_wrapColumn = mode.wrap ? 9 : -1;
+            c->m_showPageBreaks = mode.pageBreaks;
+        }
+        std::wstring text;
+        for (int i = 0; i < 80; ++i)
+            text += pieces[random() % 8];
+        Load(text, mode.crlf);
+        layouts = 0;
+        for (int step = 0; step < 150; ++step) {
+            const int64_t size = static_cast<int64_t>(text.size());
+            int64_t start = static_cast<int64_t>(random() % (text.size() + 1));
+            int64_t end = std::min<int64_t>(size, start + static_cast<int64_t>(random() % 24));
+            std::wstring inserted;
+            for (unsigned k = random() % 5; k > 0; --k)
+                inserted += pieces[random() % 8];
+            if (random() % 2)
+                ASSERT_TRUE(ctrl_->ReplaceText(inserted.data(), static_cast<int64_t>(inserted.size()), 0, start, end,
+                                               true));
+            else
+                ASSERT_TRUE(ctrl_->InsertText(inserted.data(), static_cast<int64_t>(inserted.size()), start, end,
+                                              true, 0));
+            text.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), inserted);
+            ASSERT_EQ(Text(), text);
+            fresh->m_terminatorChar = 10;
+            fresh->m_terminatorLength = mode.crlf ? 2 : 1;
+            ASSERT_TRUE(fresh->SetText(text.data(), static_cast<int64_t>(text.size())));
+            const std::string at = "step " + std::to_string(step);
+            ASSERT_EQ(ctrl_->m_lineCount, fresh->m_lineCount) << at;
+            for (int64_t i = 0; i <= fresh->m_lineCount; ++i) {
+                const VisualLine& a = ctrl_->m_lines.at(static_cast<size_t>(i));
+                const VisualLine& b = fresh->m_lines.at(static_cast<size_t>(i));
+                ASSERT_EQ(a.start, b.start) << at << " line " << i;
+                if (i == fresh->m_lineCount)
+                    break;
+                ASSERT_EQ(a.continuation, b.continuation) << at << " line " << i;
+                ASSERT_EQ(a.precedingTerminator, b.precedingTerminator) << at << " line " << i;
+                ASSERT_EQ(a.lineNumber, b.lineNumber) << at << " line " << i;
+                ASSERT_EQ(a.wrapIndent, b.wrapIndent) << at << " line " << i;
+            }
+        }
+        EXPECT_EQ(layouts, 0);  // never the full layout
     }
 }
 
