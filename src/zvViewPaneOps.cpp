@@ -644,8 +644,13 @@ int64_t zvView::GetCaretCountForPane(int pane) const
 
 void zvView::SuspendCaret()
 {
-    if (zvTextCtrl* ctrl = GetActiveTextCtrl())
-        ctrl->SuspendCaret();
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl)
+        return;
+    // Several carets are redrawn once, when the caret comes back.
+    if (ctrl->CaretCount() > 1)
+        ctrl->m_updateHold = 1;
+    ctrl->SuspendCaret();
 }
 
 void zvView::ResumeCaret()
