@@ -457,6 +457,10 @@ int64_t zvView::WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, 
         const int64_t removedLines = removing ? doc->CountLinesBetween(from, to) : 0;
         const int64_t insertedLines = inserting ? doc->CountLineEndChars(text, length) : 0;
         const int64_t before = doc->GetFileLength();
+        // Hidden lines, folds and bookmarks follow the lines the range holds
+        // and the text brings (also for a plain insertion, which moves the
+        // lines below it just the same).
+        AdjustLinesForEdit(pane, from, to, text, inserting ? length : 0);
         std::vector<wchar_t> buffer;
         bool allocated = true;
         try {
