@@ -142,7 +142,9 @@ bool zvView::WriteBackPane(int pane)
     const int64_t count = GetLoadedTextForPane(pane, text);
     if (count != GetLoadedCharCountForPane(pane)) {
         // The copy did not get the whole text: writing it would lose the rest.
-        doc->ShowError(_("Error writing the changed text back to the file."), false);
+        const wxString message = _("Error writing the changed text back to the file.");
+        LogStream("zvViewWriteBack", __LINE__, true) << message << " " << doc->GetTempFilePath();
+        doc->ShowError(message, false);
         return false;
     }
     int64_t end = data.segmentEnd;
