@@ -282,6 +282,16 @@ bool zvView::SyncCaretListForPane(int pane)
     } catch (const std::bad_alloc& e) {
         LogStream("zvView", __LINE__, true) << "caret list: " << e.what() << std::endl;
     }
+    // The main fields describe the active caret.
+    for (const CaretEntry& e : d.carets) {
+        if (e.number != d.activeCaret)
+            continue;
+        d.selectionStart = e.selectionStart;
+        d.selectionEnd = e.selectionEnd;
+        d.anchor = e.anchor;
+        d.caretPos = e.caretPos;
+        break;
+    }
     return d.carets.size() > 1;
 }
 

@@ -346,9 +346,9 @@ int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
     zvDocument* doc = GetZvDocument();
     if (c == 0 || !doc || doc->IsReadOnly())
         return 0;
-    // Below 32 only with "AllowLowAscii", except Tab and the line ends,
-    // which the control types as such.
-    if (c < 32 && c != 9 && c != 10 && c != 13 && !ConfigFlag(&zvConfig::m_AllowLowAscii))
+    // Below 32 only with "AllowLowAscii", except Tab and Return, which the
+    // control types as a tab and the document's line terminator.
+    if (c < 32 && c != 9 && c != 13 && !ConfigFlag(&zvConfig::m_AllowLowAscii))
         return 0;
     zvTextCtrl* ctrl = GetActiveTextCtrl();
     if (ctrl && ctrl->IsCompletionListShown()) {
@@ -426,8 +426,15 @@ int zvView::TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping
         // Typed over a selection, or beyond the line end: a replacement of
         // the caret's selection (spaces up to the caret's column, then c).
         const std::vector<wchar_t> text = VirtualSpaceText(hasSelection ? 0 : spaces, c);
+        // One caret: its selection as the control has it; several: the
+        // caret list, brought in step before the first caret was served.
+        int64_t from = -1, to = -1;
+        if (!several) {
+            from = CharIndexToOffsetForPane(pane, ia);
+            to = CharIndexToOffsetForPane(pane, ib);
+        }
         const int64_t done = ReplaceTextForPane(pane, text.data(), int64_t(text.size()), hasSelection ? 1 : 0, false,
-                                                0, -1, -1, several, number, false);
+                                                0, from, to, several, number, false);
         if (done != 0)
             ctrl->CaretAt(number).virtualColumns = 0;
         EndEdit(0);

@@ -1,0 +1,135 @@
+// A document on a real working file with views whose panes have real
+// controls, for the typing and caret tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EncodeText.h"
+#include "Generated/zvConfig.h"
+#include "TestEnv.h"
+#include "zvDoc.h"
+#include "zvDocAsker.h"
+#include "zvTextCtrl.h"
+#include "zvView.h"
+
+namespace typetest {
+
+inline wxString W(const std::string& s) { return wxString::FromUTF8(s); }
+
+inline std::wstring Loaded(zvView& view, int pane = 0)
+{
+    std::vector<wchar_t> text;
+    view.GetLoadedTextForPane(pane, text);
+    return std::wstring(text.begin(), text.end());
+}
+
+// Records the document's messages instead of showing boxes.
+class RecordingAsker : public zvDocAsker {
+public:
+    int Message(const wxString& text, const wxString&, long) override
+    {
+        messages.push_back(text);
+        return wxOK;
+    }
+    std::vector<wxString> messages;
+};
+
+class TypeDoc : public zvDocument {
+public:
+    using zvDocument::m_bomSize;
+    using zvDocument::m_lineTerminator;
+    using zvDocument::m_readOnly;
+    bool OpenFile(const std::string& path, int32_t encoding, wxFile::OpenMode mode)
+    {
+        SetEncoding(encoding);
+        m_lineTerminator = 1;
+        return GetFile().Open(W(path).wc_str(), mode);
+    }
+};
+
+class TypeView : public zvView {
+public:
+    ~TypeView() override { Detach(); }
+    void Attach(wxDocument* doc)
+    {
+        m_viewDocument = doc;
+        doc->GetViews().Append(this);
+    }
+    void Detach()
+    {
+        RemovePane(nullptr);
+        if (m_frame) {
+            m_frame->Destroy();
+            m_frame = nullptr;
+        }
+        if (m_viewDocument)
+            m_viewDocument->GetViews().DeleteObject(this);
+        m_viewDocument = nullptr;
+    }
+    void Split() { m_splitMode = 1; }
+    void SetActive(int pane) { m_activePane = pane; }
+};
+
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
+        previous_ = zvDocument::SetAsker(&asker_);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
+        });
+    }
+    void TearDown() override
+    {
+        views_.clear();
+        zvDocument::SetAsker(previous_);
+        zvConfig::DeleteInstance();
+    }
+    // A document on a file of the bytes (UTF-8 unless told), one view with
+    // pane 0 holding the whole file.
+    TypeView& Open(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)
+    {
+        path_ = dir_.file("work.txt");
+        zvtest::WriteFile(path_, bytes);
+        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
+        return AddView();
+    }
+    TypeView& AddView()
+    {
+        views_.push_back(std::make_unique<TypeView>());
+        TypeView& view = *views_.back();
+        view.Attach(&doc_);
+        view.SetFrame(new zvMDIChildFrame(nullptr, "typing test"));
+        EXPECT_TRUE(view.CreatePaneControl(0));
+        EXPECT_TRUE(view.ReadPaneSegment(0, 0, int64_t(zvtest::ReadFile(path_).size())));
+        return view;
+    }
+    // Puts caret k of the pane's control on [from, to) (character indices),
+    // adding carets up to k.
+    static void PlaceCaret(zvView& view, int k, int64_t from, int64_t to, int pane = 0)
+    {
+        zvTextCtrl* ctrl = view.GetTextCtrl(pane);
+        while (ctrl->CaretCount() <= k)
+            ctrl->AddCaret();
+        ctrl->SetCaretSelection(from, to, k, true, true, false);
+    }
+    std::string File() const { return zvtest::ReadFile(path_); }
+
+    zvtest::ScopedHome home_;
+    zvtest::TempDir dir_;
+    RecordingAsker asker_;
+    zvDocAsker* previous_ = nullptr;
+    std::string path_;
+    TypeDoc doc_;
+    std::vector<std::unique_ptr<TypeView>> views_;
+};
+
+} // namespace typetest
