@@ -42,10 +42,17 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
         return 0;
     if (!text || length < 0)
         length = 0;
-    const int64_t lengthBefore = GetDocumentLengthForPane(pane);
     const int32_t grouping = group ? 2 : 0;
     if (doc->IsReadOnly())
         return 0;
+
+    // The other panes' pending edits reach the file first; when one of them
+    // cannot be written, the change stops here (that pane keeps its edits).
+    // The length is taken after that: before it, the file lacks their edits.
+    const zvViewPane self(this, pane);
+    if (!doc->WritePendingPaneEdits(self))
+        return 0;
+    const int64_t lengthBefore = GetDocumentLengthForPane(pane);
 
     // The range, in document offsets.
     if (from == -1 || to == -1) {
@@ -70,16 +77,15 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
         }
     }
 
-    // The other panes' pending edits reach the file first; when one of them
-    // cannot be written, the change stops here (that pane keeps its edits).
-    const zvViewPane self(this, pane);
-    if (!doc->WritePendingPaneEdits(self))
-        return 0;
     const zvEditRange range = doc->MakeEditRange(self, from, to);
 
     LCIEditRecord lineChange;
     MakeLCIEditRecord(lineChange, from, to);
+    // Lines the change takes and brings. The other panes and the line index
+    // need this count even when no line-bound state asks for it.
     const int64_t lineOfFrom = GetLineFromOffsetForPane(pane, from);
+    const int64_t removedLines = from == to ? 0 : GetLineFromOffsetForPane(pane, to) - lineOfFrom;
+    const int64_t lineDelta = doc->CountLineEndChars(text, length) - removedLines;
 
     // The undo entry is made before any text changes: it reads the text
     // that goes.
@@ -92,7 +98,6 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
     const bool inPlace = ctrl && !data.hexMode && IsRangeInLoadedTextForPane(pane, from, to) &&
                          GetLoadedCharCountForPane(pane) + length <= 2 * data.segmentGrowLimit;
     int64_t result = 0;
-    int64_t lineDelta = 0;
     if (inPlace) {
         const int64_t fromIndex = OffsetToCharIndexForPane(pane, from);
         const int64_t toIndex = OffsetToCharIndexForPane(pane, to);
@@ -103,7 +108,7 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
             DropUndoOfFailedEdit(*doc);
             return 0;
         }
-        lineDelta = AdjustLinesForEdit(pane, from, to, text, length);
+        AdjustLinesForEdit(pane, from, to, text, length);
         result = ctrl->ReplaceText(text, length, caret, fromIndex, toIndex, ctrlFlag) ? 1 : 0;
         if (!result) {
             DropUndoOfFailedEdit(*doc);
@@ -114,9 +119,6 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
         if (!IsSegmentAtFileEndForPane(pane))
             EnsurePageLoadedForPane(pane);
     } else {
-        // Lines the change takes and brings, for the panes further down.
-        const int64_t removedLines = from == to ? 0 : GetLineFromOffsetForPane(pane, to) - lineOfFrom;
-        const int64_t fileLineDelta = doc->CountLineEndChars(text, length) - removedLines;
         // Panes wholly behind the range keep their text; their offsets move.
         std::vector<zvViewPane> behind;
         for (const zvViewPane& other : doc->GetPaneList(self))
@@ -132,7 +134,7 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
         const int64_t change = GetDocumentLengthForPane(pane) - lengthBefore;
         if (change != 0)
             NotifyTextChangedForPane(pane, true, from, change, caret);
-        doc->AdjustOtherPanes(this, pane, from, to, change, fileLineDelta);
+        doc->AdjustOtherPanes(this, pane, from, to, change, lineDelta);
         for (const zvViewPane& other : behind) {
             other.SetSegmentStart(other.GetSegmentStart() + change);
             other.SetSegmentEnd(other.GetSegmentEnd() + change);

@@ -1,0 +1,1 @@
+zvx_add_test(test_view_replace SOURCES ${ZVX_TEST_DIR}/replace_test.cpp LIBS zv_core DISPLAY)
