@@ -435,8 +435,17 @@ int zvView::TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping
         }
         const int64_t done = ReplaceTextForPane(pane, text.data(), int64_t(text.size()), hasSelection ? 1 : 0, false,
                                                 0, from, to, several, number, false);
-        if (done != 0)
+        if (done != 0) {
             ctrl->CaretAt(number).virtualColumns = 0;
+            // One caret: the view's record follows the control's caret,
+            // which stands after the new text (several: the list is rebuilt
+            // after the last caret).
+            if (!several) {
+                const int64_t at = CharIndexToOffsetForPane(pane, ctrl->CaretIndex(number));
+                if (at >= 0)
+                    d.selectionStart = d.selectionEnd = d.anchor = d.caretPos = at;
+            }
+        }
         EndEdit(0);
         return done != 0 ? 1 : 0;
     }

@@ -69,6 +69,21 @@ TEST_F(Typing, OneLetterAtThreeCaretsIsOneUndoStep)
     EXPECT_EQ("aaa bbb ccc\n", File());
 }
 
+TEST_F(Typing, ACaretBeyondTheLineEndGetsSpacesBeforeTheCharacter)
+{
+    TypeView& view = Open("ab\ncd\n");
+    view.SetSelection(2, 2, true, true, false, false, false);
+    Caret& c = view.GetTextCtrl(0)->CaretAt(0);
+    c.virtualColumns = 4;
+    c.column = c.lineLength + 4;
+    EXPECT_EQ(1, view.TypeAtCarets('X', false));
+    EXPECT_EQ("ab    X\ncd\n", WrittenBack(view));
+    EXPECT_EQ(7, view.GetPaneData(0).caretPos);
+    doc_.UndoOrRedo(&view, true);
+    view.WriteBackPane(0);
+    EXPECT_EQ("ab\ncd\n", File());
+}
+
 TEST_F(Typing, RefusedCharactersLeaveTextAndHistoryAlone)
 {
     struct Case {
