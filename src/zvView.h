@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FindReplace/zvFindOptions.h"
@@ -913,6 +914,200 @@ public:
     // ==== SECTION V5: line painting (zvMLCtrl*.cpp) ====
     // ==== END V5 ====
     // ==== SECTION V6: command table, view events and pane event wiring (zvViewCommands.cpp, zvViewEvents.cpp) ====
+    // -- the command table (zvViewCommands.cpp) --
+    // Guards a command handler applies before its operation, in this order.
+    enum CommandGuard : unsigned {
+        kGuardPending = 1,   // C: a deferred template is withdrawn, active fields refuse
+        kGuardFocus = 2,     // F: only with the focus in a pane, its map or a toolbar
+        kGuardReadOnly = 4,  // R: refused on a read-only document
+        kGuardHex = 8,       // H: refused in hex mode
+        kGuardRefocus = 16,  // K: the active pane takes the focus afterwards
+    };
+    // True when the operation may run. A focus refusal skips the event on;
+    // read-only and hex refusals refocus (with K) before answering false.
+    bool PassCommandGuards(wxCommandEvent& event, unsigned guards);
+    // The active pane's control takes the keyboard focus.
+    void RefocusActivePane();
+    // Windows whose focus lets the focus-guarded commands run: a pane
+    // control, a document map, or a toolbar whose button was pressed.
+    static bool IsCommandFocusWindow(const wxWindow* window);
+    // Shift as the keyboard holds it now (the key rows read it live).
+    static bool IsShiftKeyDown();
+    // The rows that only guard, record and call one operation.
+    void OnViewCommand(wxCommandEvent& event);
+    // The six cursor and page key rows and the Backspace and Delete rows.
+    void OnKeyCommand(wxCommandEvent& event);
+    void OnHideLinesCommand(wxCommandEvent& event);
+    void OnReformatCommand(wxCommandEvent& event);
+    void OnReadOnlyCommand(wxCommandEvent& event);
+    // Rows whose handler belongs to the operation's own unit.
+    void OnRenameFile(wxCommandEvent& event);
+    void OnSetSelection(wxCommandEvent& event);
+    void OnAddIndents(wxCommandEvent& event);
+    void OnRemoveIndents(wxCommandEvent& event);
+    void OnHexEdit(wxCommandEvent& event);
+    void OnHexInsert(wxCommandEvent& event);
+    void OnHexCopy(wxCommandEvent& event);
+    void OnColumnMode(wxCommandEvent& event);
+    void OnColumnInsert(wxCommandEvent& event);
+    void OnColumnDelete(wxCommandEvent& event);
+    void OnColumnCut(wxCommandEvent& event);
+    void OnColumnNumber(wxCommandEvent& event);
+    void OnSumColumns(wxCommandEvent& event);
+    void OnConvertToFixedColumn(wxCommandEvent& event);
+    void OnConvertFromFixedColumn(wxCommandEvent& event);
+    void OnColumnRightJustify(wxCommandEvent& event);
+    void OnColumnCenterJustify(wxCommandEvent& event);
+    void OnColumnLeftJustify(wxCommandEvent& event);
+    void OnMatchBrace(wxCommandEvent& event);
+    void OnGotoBrace(wxCommandEvent& event);
+    void OnRevert(wxCommandEvent& event);
+    void OnAddBlockComment(wxCommandEvent& event);
+    void OnRemoveBlockComment(wxCommandEvent& event);
+    void OnSpellCheck(wxCommandEvent& event);
+    void OnWrapToReturn(wxCommandEvent& event);
+    void OnAutoComplete(wxCommandEvent& event);
+    void OnIncrementalSearch(wxCommandEvent& event);
+    void OnWordCount(wxCommandEvent& event);
+    void OnColorPicker(wxCommandEvent& event);
+    void OnStyleBuilder(wxCommandEvent& event);
+    void OnHtmlTidy(wxCommandEvent& event);
+    void OnConvertNumber(wxCommandEvent& event);
+    void OnArtisticStyle(wxCommandEvent& event);
+    void OnXmlLint(wxCommandEvent& event);
+    void OnInsertTextEvent(wxCommandEvent& event);
+    void OnPaneLayoutChanged(wxCommandEvent& event);
+    void OnGuidConstGuid(wxCommandEvent& event);
+    void OnGuidDefineGuid(wxCommandEvent& event);
+    void OnGuidImplementOleCreate(wxCommandEvent& event);
+    void OnGuidRawValue(wxCommandEvent& event);
+    void OnHtmlCommand(wxCommandEvent& event);
+    void OnHtmlProtector(wxCommandEvent& event);
+    void OnHtmlEntities(wxCommandEvent& event);
+    void OnHtmlEncodeDecode(wxCommandEvent& event);
+    void OnFindTag(wxCommandEvent& event);
+    void OnBrowserMode(wxCommandEvent& event);
+    void OnReformattingOptions(wxCommandEvent& event);
+    void OnEncodeBase64(wxCommandEvent& event);
+    void OnDecodeBase64(wxCommandEvent& event);
+    void OnPrevChangedLine(wxCommandEvent& event);
+    void OnNextChangedLine(wxCommandEvent& event);
+    void OnDocumentMapCommand(wxCommandEvent& event);
+    void OnTemplateTimer(wxTimerEvent& event);
+
+    // -- operations the table calls whose units are not built yet (least
+    // bodies in zvViewStubs.cpp) --
+    bool SelectWord();
+    bool SelectAll();
+    bool SelectLine();
+    bool MoveToTop(bool select);
+    bool MoveToBottom(bool select);
+    bool MoveToLineStart(bool select);
+    bool MoveToLineEnd(bool select);
+    bool MoveWordRight(bool select);
+    bool MoveWordLeft(bool select);
+    bool MoveToPrevWordEnd(bool select);
+    bool MoveToNextWordEnd(bool select);
+    bool NextLine(bool select);
+    bool PrevLine(bool select);
+    bool Scroll(int commandId);
+    bool MoveParagraph(bool forward);
+    bool DeleteLine();
+    bool DeleteToStartOfLine();
+    bool DeleteToEndOfLine();
+    bool MoveLineUp();
+    bool MoveLineDown();
+    bool DuplicateLine();
+    bool InsertLine();
+    bool DeleteWord(bool right);
+    bool Copy(bool append);
+    bool Cut(bool append);
+    bool Paste();
+    bool PasteClipboard(bool exchange);
+    bool ToggleBookmark(int64_t line);
+    bool GotoBookmark(bool forward, int index, bool select);
+    bool DeleteAllBookmarkedLines();
+    bool OnEditBookmarks();
+    bool ClearBookmarks();
+    bool RemarkBookmarksForPane(int pane, bool repaint);
+    bool HighlightAll(bool matchCase);
+    bool GoTo(int64_t value, int64_t column, int mode, bool select, bool fromRequest);
+    static int GetLastGoToMode();
+    bool TabsToSpaces();
+    bool SpacesToTabs();
+    bool SpacesToTabsAll();
+    bool ToUpper();
+    bool ToLower();
+    bool Capitalize();
+    bool InvertCase();
+    bool ReturnToWrap();
+    bool ReformatParagraphs();
+    bool ReindentSelection(bool wholeFile);
+    bool ConvertXmlToLines();
+    bool OnHideLines();
+    bool CollapseAll();
+    bool ExpandAll();
+    bool AddLineComment();
+    bool RemoveLineComment();
+    bool ToggleReadOnly();
+    bool SwitchPane();
+    // Pane events whose handlers belong to units not built yet: each lets
+    // the event go on to the control.
+    void OnPaneKeyUp(wxKeyEvent& event);
+    void OnPaneCompositionText(wxCommandEvent& event);
+    void OnPaneSize(wxSizeEvent& event);
+    void OnPaneSetFocus(wxFocusEvent& event);
+    void OnPaneLeftDown(wxMouseEvent& event);
+    void OnPaneLeftUp(wxMouseEvent& event);
+    void OnPaneMiddleDown(wxMouseEvent& event);
+    void OnPaneMiddleUp(wxMouseEvent& event);
+    void OnPaneRightDown(wxMouseEvent& event);
+    void OnPaneRightUp(wxMouseEvent& event);
+    void OnPaneMotion(wxMouseEvent& event);
+    void OnPaneLeftDClick(wxMouseEvent& event);
+    void OnPaneMouseWheel(wxMouseEvent& event);
+
+    // -- view events, pane event wiring and typing aids (zvViewEvents.cpp) --
+    void OnNextPane(wxCommandEvent& event);
+    // The document window's notification bar: id the notification, int the
+    // button pressed.
+    void OnNotificationAnswer(wxCommandEvent& event);
+    // Binds the pane control's input events to the view (nothing without a
+    // control); run once for each control as it is created.
+    void BindPaneEvents(int pane);
+    void ConnectPaneEvents(int pane) { BindPaneEvents(pane); }
+    void OnPaneKillFocus(wxFocusEvent& event);
+    // The word around the main caret of the active pane and its start index
+    // in the loaded text; empty when none.
+    wxString GetWordAtCaret(int64_t& start, bool noTagChars);
+    // The word at the caret when it names a smart template of the language
+    // at the caret, else empty.
+    wxString GetTemplateWordAtCaret(int64_t& start);
+    // The word around position pos of a text: word characters are those
+    // not in the delimiters ('{' and '}' always end a word), or without
+    // delimiters ASCII letters, digits, '_' and characters above 127; with
+    // tagChars '<' and '/' belong to words; CR and LF always end one.
+    static wxString WordAroundIndex(const std::wstring& text, int64_t pos, const wchar_t* delimiters,
+                                    bool tagChars, int64_t& start);
+    // Whether a smart template of the language at the caret has this name.
+    bool FindSmartTemplate(const wxString& word);
+    int OnTypedCharAutoComplete(uint32_t c);
+    bool IsMultiCaretAllowed() const;
+    bool ToggleInsertMode();
+    bool ApplyInsertModeSetting();
+    bool EndIncrementalSearch();
+    void CancelIncrementalSearch();
+    void ResetIncrementalSearch(bool resetCtrl);
+    void GoBack();
+    void GoForward();
+    void RefreshBookmarkPanel();
+    void OnPaneHorzScroll(wxScrollWinEvent& event);
+    bool AddClipboardToHistory();
+    // The event type of the document window's notification-bar buttons.
+    static const wxEventType& NotificationButtonEventType();
+    wxDECLARE_EVENT_TABLE();
+
+public:
     // ==== END V6 ====
 
     // ---- least bodies of the pane operation layer and other parts of the
@@ -927,7 +1122,6 @@ public:
     void ToggleLivePreview(int /*pane*/) {}
     void TrimTrailingSpaces() {}
     void UpdatePreview() {}
-    void CancelIncrementalSearch() {}
     bool IsActivePaneHexTextSide() const { return false; }
     void UpdateCaretStatus() {}
     void SetActivePaneHexMode(bool /*state*/) {}

@@ -20,4 +20,10 @@ public:
     void SetLastFilePath(const wxString& /*path*/) {}
     void SetLastSavedPath(const wxString& /*path*/) {}
     bool IsActive() const { return true; }
+    // ---- macro recording and scripts: least bodies until the recorder and
+    // the script runner exist (nothing records, runs or plays) ----
+    bool IsMacroRecording() const { return false; }
+    bool IsScriptRunning() const { return false; }
+    bool IsMacroPlaying() const { return false; }
+    // ---- end of macro recording and scripts ----
 };

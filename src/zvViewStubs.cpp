@@ -1,0 +1,187 @@
+// Least bodies of view operations and handlers whose units are not written
+// yet. The command table and the pane wiring already call them by their
+// final names; each does nothing, answers "not handled" or lets its event
+// go on, grouped by the unit that will replace it.
+#include "zvView.h"
+
+#include "zvDoc.h"
+#include "zvTextCtrl.h"
+
+// ---- caret movement and selection commands ----
+bool zvView::SelectWord() { return false; }
+bool zvView::SelectAll() { return false; }
+bool zvView::SelectLine() { return false; }
+bool zvView::MoveToTop(bool /*select*/) { return false; }
+bool zvView::MoveToBottom(bool /*select*/) { return false; }
+bool zvView::MoveToLineStart(bool /*select*/) { return false; }
+bool zvView::MoveToLineEnd(bool /*select*/) { return false; }
+bool zvView::MoveWordRight(bool /*select*/) { return false; }
+bool zvView::MoveWordLeft(bool /*select*/) { return false; }
+bool zvView::MoveToPrevWordEnd(bool /*select*/) { return false; }
+bool zvView::MoveToNextWordEnd(bool /*select*/) { return false; }
+bool zvView::NextLine(bool /*select*/) { return false; }
+bool zvView::PrevLine(bool /*select*/) { return false; }
+bool zvView::Scroll(int /*commandId*/) { return false; }
+bool zvView::MoveParagraph(bool /*forward*/) { return false; }
+
+// ---- line and word editing commands ----
+bool zvView::DeleteLine() { return false; }
+bool zvView::DeleteToStartOfLine() { return false; }
+bool zvView::DeleteToEndOfLine() { return false; }
+bool zvView::MoveLineUp() { return false; }
+bool zvView::MoveLineDown() { return false; }
+bool zvView::DuplicateLine() { return false; }
+bool zvView::InsertLine() { return false; }
+bool zvView::DeleteWord(bool /*right*/) { return false; }
+
+// ---- clipboard commands ----
+bool zvView::Copy(bool /*append*/) { return false; }
+bool zvView::Cut(bool /*append*/) { return false; }
+bool zvView::Paste() { return false; }
+bool zvView::PasteClipboard(bool /*exchange*/) { return false; }
+
+// ---- bookmarks (commands, and the bookmark store of the found-range unit) ----
+bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
+bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { return false; }
+bool zvView::DeleteAllBookmarkedLines() { return false; }
+bool zvView::OnEditBookmarks() { return false; }
+bool zvView::ClearBookmarks() { return false; }
+bool zvView::RemarkBookmarksForPane(int /*pane*/, bool /*repaint*/) { return false; }
+
+// ---- word search and highlight all ----
+bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
+
+// ---- Go To ----
+bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*select*/, bool /*fromRequest*/)
+{
+    return true;
+}
+int zvView::GetLastGoToMode() { return 0; }
+
+// ---- text conversions of the view (tabs, spaces, case, wrapping,
+// reformatting, reindenting, XML lines) ----
+bool zvView::TabsToSpaces() { return false; }
+bool zvView::SpacesToTabs() { return false; }
+bool zvView::SpacesToTabsAll() { return false; }
+bool zvView::ToUpper() { return false; }
+bool zvView::ToLower() { return false; }
+bool zvView::Capitalize() { return false; }
+bool zvView::InvertCase() { return false; }
+bool zvView::ReturnToWrap() { return false; }
+bool zvView::ReformatParagraphs() { return false; }
+bool zvView::ReindentSelection(bool /*wholeFile*/) { return false; }
+bool zvView::ConvertXmlToLines() { return false; }
+
+// ---- smart templates ----
+bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
+
+// ---- pane activation and resizing ----
+bool zvView::SwitchPane() { return IsSplit() && SetActivePane(GetOtherPaneIndex()); }
+void zvView::OnPaneSize(wxSizeEvent& event) { event.Skip(); }
+
+// ---- outside changes to the file ----
+void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
+
+// ---- action keys and input-method composition ----
+void zvView::OnPaneCompositionText(wxCommandEvent& event) { event.Skip(); }
+
+// ---- hex mode ----
+void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
+void zvView::OnHexInsert(wxCommandEvent& /*event*/) {}
+void zvView::OnHexCopy(wxCommandEvent& /*event*/) {}
+
+// ---- code folding and hidden lines ----
+bool zvView::OnHideLines() { return false; }
+bool zvView::CollapseAll() { return false; }
+bool zvView::ExpandAll() { return false; }
+
+// ---- brace matching ----
+void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
+void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
+
+// ---- line and block comments ----
+bool zvView::AddLineComment() { return false; }
+bool zvView::RemoveLineComment() { return false; }
+void zvView::OnAddBlockComment(wxCommandEvent& /*event*/) {}
+void zvView::OnRemoveBlockComment(wxCommandEvent& /*event*/) {}
+
+// ---- column mode and its commands ----
+void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnDelete(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnCut(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnNumber(wxCommandEvent& /*event*/) {}
+void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
+void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
+void zvView::OnAddIndents(wxCommandEvent& /*event*/) {}
+void zvView::OnRemoveIndents(wxCommandEvent& /*event*/) {}
+void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
+void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
+
+// ---- pane mouse, key and drag events ----
+void zvView::OnPaneKeyUp(wxKeyEvent& event) { event.Skip(); }
+void zvView::OnPaneLeftDown(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneLeftUp(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneMiddleDown(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneMiddleUp(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneRightDown(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneRightUp(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneMotion(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneLeftDClick(wxMouseEvent& event) { event.Skip(); }
+void zvView::OnPaneMouseWheel(wxMouseEvent& event) { event.Skip(); }
+
+// ---- view document commands, document map and pane notifications ----
+bool zvView::ToggleReadOnly() { return false; }
+void zvView::OnRevert(wxCommandEvent& /*event*/) {}
+void zvView::OnPrevChangedLine(wxCommandEvent& /*event*/) {}
+void zvView::OnNextChangedLine(wxCommandEvent& /*event*/) {}
+void zvView::OnDocumentMapCommand(wxCommandEvent& /*event*/) {}
+void zvView::OnTemplateTimer(wxTimerEvent& /*event*/) { m_templateWord.clear(); }
+void zvView::OnInsertTextEvent(wxCommandEvent& /*event*/) {}
+void zvView::OnPaneLayoutChanged(wxCommandEvent& event) { event.Skip(); }
+
+// ---- incremental search ----
+void zvView::OnIncrementalSearch(wxCommandEvent& /*event*/) {}
+
+// ---- tag lookup ----
+void zvView::OnFindTag(wxCommandEvent& /*event*/) {}
+
+// ---- HTML protector ----
+void zvView::OnHtmlProtector(wxCommandEvent& /*event*/) {}
+
+// ---- Base64 commands ----
+void zvView::OnEncodeBase64(wxCommandEvent& /*event*/) {}
+void zvView::OnDecodeBase64(wxCommandEvent& /*event*/) {}
+
+// ---- template field keys and the auto-complete command ----
+void zvView::OnAutoComplete(wxCommandEvent& /*event*/) {}
+
+// ---- live preview ----
+void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
+
+// ---- HTML and URL encoding, HTML entities, GUIDs ----
+void zvView::OnHtmlEncodeDecode(wxCommandEvent& /*event*/) {}
+void zvView::OnHtmlEntities(wxCommandEvent& /*event*/) {}
+void zvView::OnGuidConstGuid(wxCommandEvent& /*event*/) {}
+void zvView::OnGuidDefineGuid(wxCommandEvent& /*event*/) {}
+void zvView::OnGuidImplementOleCreate(wxCommandEvent& /*event*/) {}
+void zvView::OnGuidRawValue(wxCommandEvent& /*event*/) {}
+
+// ---- dialog commands of the view ----
+void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}
+void zvView::OnSetSelection(wxCommandEvent& /*event*/) {}
+void zvView::OnWrapToReturn(wxCommandEvent& /*event*/) {}
+void zvView::OnWordCount(wxCommandEvent& /*event*/) {}
+void zvView::OnColorPicker(wxCommandEvent& /*event*/) {}
+void zvView::OnHtmlCommand(wxCommandEvent& /*event*/) {}
+void zvView::OnReformattingOptions(wxCommandEvent& /*event*/) {}
+
+// ---- external tools, spell check ----
+void zvView::OnStyleBuilder(wxCommandEvent& /*event*/) {}
+void zvView::OnHtmlTidy(wxCommandEvent& /*event*/) {}
+void zvView::OnConvertNumber(wxCommandEvent& /*event*/) {}
+void zvView::OnArtisticStyle(wxCommandEvent& /*event*/) {}
+void zvView::OnXmlLint(wxCommandEvent& /*event*/) {}
+void zvView::OnSpellCheck(wxCommandEvent& /*event*/) {}
