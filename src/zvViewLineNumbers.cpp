@@ -79,12 +79,11 @@ LineEndScanner ScannerOf(const zvDocument* doc)
     return LineEndScanner::ForTerminator(doc->GetEncoding(), doc->GetLineTerminator());
 }
 
-// Moves the document's hidden line ranges after `line` by delta lines; with
-// a negative delta the ranges that touch one of the removed lines
-// (line + 1 .. line - delta) are dropped.
-void ShiftHiddenRanges(zvDocument* doc, int64_t line, int64_t delta)
+// Moves hidden line ranges after `line` by delta lines; with a negative
+// delta the ranges that touch one of the removed lines (line + 1 ..
+// line - delta) are dropped.
+void ShiftRanges(std::vector<std::pair<int64_t, int64_t>>& ranges, int64_t line, int64_t delta)
 {
-    const auto& ranges = doc->GetHiddenRanges();
     if (ranges.empty() || delta == 0)
         return;
     std::vector<std::pair<int64_t, int64_t>> moved;
@@ -93,22 +92,20 @@ void ShiftHiddenRanges(zvDocument* doc, int64_t line, int64_t delta)
         if (delta < 0) {
             const int64_t removedFirst = line + 1;
             const int64_t removedLast = line - delta;
-            if (r.second < removedFirst) {
+            if (r.second < removedFirst)
                 moved.push_back(r);
-            } else if (r.first > removedLast) {
+            else if (r.first > removedLast)
                 moved.emplace_back(r.first + delta, r.second + delta);
-            }
             // else: it touches a removed line and goes.
+        } else if (r.first > line) {
+            moved.emplace_back(r.first + delta, r.second + delta);
+        } else if (r.second > line) {
+            moved.emplace_back(r.first, r.second + delta);
         } else {
-            if (r.first > line)
-                moved.emplace_back(r.first + delta, r.second + delta);
-            else if (r.second > line)
-                moved.emplace_back(r.first, r.second + delta);
-            else
-                moved.push_back(r);
+            moved.push_back(r);
         }
     }
-    doc->SetHiddenRanges(moved);
+    ranges.swap(moved);
 }
 
 }  // namespace
@@ -413,6 +410,13 @@ int64_t zvView::ShiftLineDataForPane(int pane, int64_t start, int64_t end, const
         return 0;
     const int64_t line = GetLineFromOffsetForPane(pane, start, false);
     const int64_t removed = start != end ? GetLineFromOffsetForPane(pane, end, false) - line : 0;
+    // Whether the edit began at the start of its line (the bookmark of that
+    // line then moves with the text).
+    bool atLineStart = false;
+    if (data.textCtrl && !data.hexMode && IsOffsetInLoadedTextForPane(pane, start))
+        atLineStart = data.textCtrl->CaretColumnInLine(0) == 0;
+    else
+        atLineStart = GetLineStartForOffsetForPane(pane, start) == start;
     int64_t added = 0;
     if (bytes && count > 0) {
         if (data.hexMode) {
@@ -422,14 +426,18 @@ int64_t zvView::ShiftLineDataForPane(int pane, int64_t start, int64_t end, const
             added = doc->CountLineTerminators(bytes, count);
         }
     }
-    if (removed > 0) {
-        ShiftHiddenRanges(doc, line, -removed);
-        ShiftBookmarksForPane(pane, line, -removed);
+    if (hasHidden && (removed > 0 || added > 0)) {
+        // Both shifts before the document sees the list: it merges ranges
+        // that touch, which the removal alone may make them do.
+        std::vector<std::pair<int64_t, int64_t>> ranges = doc->GetHiddenRanges();
+        ShiftRanges(ranges, line, -removed);
+        ShiftRanges(ranges, line, added);
+        doc->SetHiddenRanges(ranges);
     }
-    if (added > 0) {
-        ShiftHiddenRanges(doc, line, added);
-        ShiftBookmarksForPane(pane, line, added);
-    }
+    if (removed > 0)
+        ShiftBookmarksForPane(pane, line, atLineStart, -removed);
+    if (added > 0)
+        ShiftBookmarksForPane(pane, line, atLineStart, added);
     if ((removed > 0 || added > 0) && data.textCtrl)
         data.textCtrl->RefreshAll();
     return added - removed;

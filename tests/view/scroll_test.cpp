@@ -298,6 +298,8 @@ TEST_F(Scrolling, PagingDownLoadsTheNextStretchesUpToTheLastLine)
 {
     const int64_t lines = 120000;
     ScrollView& view = OpenLarge(lines);
+    // As after the content parse that a file of this size gets.
+    ASSERT_TRUE(doc_.BuildLineIndex(0));
     const viewData& data = view.GetPaneData(0);
     const int64_t rows = view.GetPageRowsForPane(0, false);
     ASSERT_GT(rows, 2);
@@ -315,8 +317,16 @@ TEST_F(Scrolling, PagingDownLoadsTheNextStretchesUpToTheLastLine)
         if (top == previousTop)
             break;
         // A page moves the window by one page of lines, wherever the
-        // segment now starts.
-        ASSERT_EQ(previousTop + rows * kLineBytes, top) << "page " << pages;
+        // segment now starts; only the last step at the file's end is
+        // shorter.
+        if (top < previousTop + rows * kLineBytes && data.segmentEnd == lines * kLineBytes) {
+            ASSERT_GT(top, previousTop);
+            previousTop = top;
+            continue;
+        }
+        ASSERT_EQ(previousTop + rows * kLineBytes, top)
+            << "page " << pages << " segment " << data.segmentStart << "-" << data.segmentEnd << " rows " << rows
+            << " lines " << view.GetPageRowsForPane(0, true);
         previousTop = top;
     }
     EXPECT_GT(reads, 1);
@@ -352,7 +362,7 @@ TEST_F(Scrolling, GoToLineBeyondTheLastGoesToTheEndAndColumnsStopAtTheLineEnd)
     ScrollView& view = Open("first line\nab\n\tx\nlast");
     const viewData& data = view.GetPaneData(0);
     view.GotoLineForPane(0, 99);
-    EXPECT_EQ(int64_t(22), data.caretPos);
+    EXPECT_EQ(int64_t(21), data.caretPos);
     view.GotoLineForPane(0, 1, 3, true);
     EXPECT_EQ(int64_t(13), data.caretPos);  // "ab" has two columns
     view.GotoLineForPane(0, 2, 8, true);     // the tab fills the first eight columns
