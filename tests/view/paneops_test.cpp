@@ -176,8 +176,9 @@ TEST_F(PaneOps, WrapBreakWithoutControlIsTheMaxColumnsSettingKeptSane)
     for (const Case& c : cases) {
         zvConfig::DeleteInstance();
         zvtest::WriteFile(dir_.file("zvx.conf"), "");
-        if (c.stored)
+        if (c.stored) {
             ASSERT_TRUE(zvConfig::Get()->WriteValue("Settings", "Max Columns", c.stored, false));
+        }
         zvView view;
         EXPECT_EQ(c.expected, view.GetWrapBreak(L"abc", 3, 2)) << (c.stored ? c.stored : "absent");
     }
@@ -211,6 +212,23 @@ TEST_F(PaneOps, OneEndReleasesTwoBeginsInViewAndControl)
     EXPECT_TRUE(view.EndUpdate());
     EXPECT_FALSE(view.IsUpdateHeld());
     EXPECT_FALSE(view.IsUpdateHeldInView());
+}
+
+TEST_F(PaneOps, HidingTheCaretHoldsTheUpdateOnlyWithSeveralCarets)
+{
+    OpsView& view = Open("one\ntwo\n");
+    zvTextCtrl* ctrl = view.GetActiveTextCtrl();
+    ctrl->m_updateHold = 0;
+    view.SuspendCaret();
+    EXPECT_FALSE(view.IsUpdateHeld());
+    view.ResumeCaret();
+
+    ctrl->GetCarets().push_back(ctrl->GetMainCaret());
+    ASSERT_EQ(2, view.GetCaretCount());
+    view.SuspendCaret();
+    EXPECT_TRUE(view.IsUpdateHeld());
+    view.ResumeCaret();
+    EXPECT_FALSE(view.IsUpdateHeld());
 }
 
 TEST_F(PaneOps, LineTerminatorKindsGiveTheControlCharacterAndLength)
