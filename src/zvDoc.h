@@ -399,6 +399,11 @@ public:
     int64_t Undo(wxView* view) override;
     int64_t Redo(wxView* view) override;
     void ResetUndo(bool full) override;
+    // A change recorded after the mark could not be carried out: takes its
+    // entries back so that undo never replays a change the file never saw.
+    // Where the history moved under the mark, it is reset instead (false).
+    UndoMark GetUndoMark() const;
+    bool DropUndoSince(const UndoMark& mark);
     void SetSavePoint() override;
     bool BatchChanges(wxView* view, int64_t caretPosition, bool begin, int64_t position, uint8_t keepHighlights,
                       int32_t flags) override;

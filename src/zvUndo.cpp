@@ -746,9 +746,38 @@ void zvDocument::GroupTypedChar(wxView* view, int32_t c)
         CloseGroups(view);
 }
 
+UndoMark zvDocument::GetUndoMark() const
+{
+    UndoMark mark;
+    mark.position = m_undo.undoPosition;
+    mark.layoutGeneration = m_undo.layoutGeneration;
+    mark.groupOpen = m_undo.groupOpen;
+    mark.groupDepth = m_undo.groupDepth;
+    return mark;
+}
+
+bool zvDocument::DropUndoSince(const UndoMark& mark)
+{
+    UndoHistory& h = m_undo;
+    if (h.layoutGeneration != mark.layoutGeneration || h.trimLocked || mark.position > h.undoEnd) {
+        LogStream("zvUndo", __LINE__, true) << "a failed change could not be taken back alone; undo is reset"
+                                            << std::endl;
+        ResetUndo(false);
+        return false;
+    }
+    if (h.undoEnd > mark.position)
+        TrimUndoTo(mark.position);
+    h.groupOpen = mark.groupOpen;
+    h.groupDepth = mark.groupDepth;
+    h.wordGroupActive = false;
+    h.lastTypedChar = 0;
+    return true;
+}
+
 void zvDocument::ResetUndo(bool full)
 {
     UndoHistory& h = m_undo;
+    ++h.layoutGeneration;
     h.groupOpen = false;
     h.wordGroupActive = false;
     h.groupOpenPending = false;
@@ -894,6 +923,7 @@ void zvDocument::DropOldestUndoEntries()
     }
     if (keep <= 0)
         return;
+    ++h.layoutGeneration;
     int64_t removedWords = 0, insertedWords = 0, lineItems = 0;
     for (int64_t p = 0; p < keep;) {
         const UndoEntryHeader e = ReadUndoHeader(p);

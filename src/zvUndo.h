@@ -243,6 +243,18 @@ struct UndoHistory {
     // a part of the batch that went to its spill file; -1 when not kept.
     std::vector<char> batchLastTexts;
     int64_t batchLastTextsAt = -1;
+    // Moves on whenever entries move or vanish from below (reset, oldest
+    // entries dropped), so that a mark taken earlier is known to be stale.
+    uint64_t layoutGeneration = 0;
+};
+
+// Where the history stood before a change was recorded; see
+// zvDocument::DropUndoSince.
+struct UndoMark {
+    int64_t position = 0;
+    uint64_t layoutGeneration = 0;
+    bool groupOpen = false;
+    int64_t groupDepth = 0;
 };
 
 // Removed texts of at least this many bytes are kept in a spill file.

@@ -19,12 +19,11 @@ namespace {
 
 // A change whose undo record was made but which could not be carried out
 // must not leave that record behind: undoing it would rewrite bytes the
-// change never touched. The history has no way to take back one entry, so
-// it is dropped as a whole, which keeps the file and the history truthful.
-void DropUndoOfFailedEdit(zvDocument& doc)
+// change never touched.
+void DropUndoOfFailedEdit(zvDocument& doc, const UndoMark& mark)
 {
-    LogStream("zvViewReplace", __LINE__, true) << "an edit failed after it was recorded; the undo history is reset";
-    doc.ResetUndo(false);
+    LogStream("zvViewReplace", __LINE__, true) << "an edit failed after it was recorded; its undo entry is dropped";
+    doc.DropUndoSince(mark);
 }
 
 } // namespace
@@ -89,6 +88,7 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
 
     // The undo entry is made before any text changes: it reads the text
     // that goes.
+    const UndoMark undoMark = doc->GetUndoMark();
     if (!doc->Replace(this, UNDO_REPLACE, from, text, length, &lineChange, undoFlagA, undoFlagB, from, to, grouping,
                       caret))
         return 0;
@@ -105,13 +105,13 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
         // that then cannot be made.
         const int64_t growth = std::max<int64_t>(length - (toIndex - fromIndex), 0);
         if (length > 0 && ctrl->ReserveText(growth + 100, nullptr) < 0) {
-            DropUndoOfFailedEdit(*doc);
+            DropUndoOfFailedEdit(*doc, undoMark);
             return 0;
         }
         AdjustLinesForEdit(pane, from, to, text, length);
         result = ctrl->ReplaceText(text, length, caret, fromIndex, toIndex, ctrlFlag) ? 1 : 0;
         if (!result) {
-            DropUndoOfFailedEdit(*doc);
+            DropUndoOfFailedEdit(*doc, undoMark);
             return 0;
         }
         UpdateCaretStatusForPane(pane);
@@ -127,7 +127,7 @@ int64_t zvView::ReplaceTextForPane(int pane, const wchar_t* text, int64_t length
 
         if (WriteRangeForPane(pane, from, to, false, false, false, text, length) == -1) {
             // Reported by the write; the file is as it was.
-            DropUndoOfFailedEdit(*doc);
+            DropUndoOfFailedEdit(*doc, undoMark);
             return 0;
         }
         result = 1;

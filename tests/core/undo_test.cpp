@@ -221,6 +221,40 @@ TEST_F(UndoTest, RecordingAfterUndoDropsTheUndoneEntries)
     EXPECT_EQ(doc.m_undo.removedTop, 0);
 }
 
+TEST_F(UndoTest, AChangeThatFailedAfterItWasRecordedIsTakenBackAlone)
+{
+    UndoDoc doc;
+    Open(doc, "0123456789");
+    doc.Edit(0, 1, "a");
+    doc.Edit(1, 2, "b");
+    // Record a replacement and a group around a second one, then fail to
+    // make them: only those entries go.
+    const UndoMark mark = doc.GetUndoMark();
+    const std::u32string text = U32("XYZ");
+    ASSERT_TRUE(doc.Replace(nullptr, UNDO_REPLACE, 4, text.data(), 3, nullptr, 0, 0, 4, 6, 0, 0));
+    doc.AddStep(nullptr, UNDO_GROUP_OPEN, 0, 0, 0, -1, -1, 0, 0);
+    ASSERT_TRUE(doc.Replace(nullptr, UNDO_REPLACE, 8, text.data(), 3, nullptr, 0, 0, 8, 9, 0, 0));
+    EXPECT_TRUE(doc.DropUndoSince(mark));
+    EXPECT_EQ(doc.m_undo.groupDepth, 0);
+    EXPECT_EQ(Bytes(), "ab23456789");
+
+    doc.Step(true);
+    EXPECT_EQ(Bytes(), "a123456789");
+    doc.Step(true);
+    EXPECT_EQ(Bytes(), "0123456789");
+    EXPECT_EQ(doc.Step(true), -1);
+    EXPECT_EQ(doc.m_undo.insertedTop, 0);
+    EXPECT_EQ(doc.m_undo.removedTop, 0);
+
+    // A mark from before a reset is stale: the history is reset, not cut.
+    doc.Step(false);
+    const UndoMark stale = doc.GetUndoMark();
+    doc.ResetUndo(false);
+    doc.Edit(0, 1, "q");
+    EXPECT_FALSE(doc.DropUndoSince(stale));
+    EXPECT_EQ(doc.m_undo.undoEnd, 0);
+}
+
 // ---- groups ---------------------------------------------------------------------
 
 TEST_F(UndoTest, AnEmptyGroupLeavesNoTrace)
