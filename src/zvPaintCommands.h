@@ -5,8 +5,8 @@
 // from line to line, and the working record of one line's painting.
 //
 // The line painter and the colouring pass build commands here
-// (zvTextPaintCache.cpp, zvTextColour.cpp); the replay reads them with
-// PaintCommandReader (zvTextReplay.cpp).
+// (zvTextPaintCache.cpp, zvTextColour.cpp); painting replays them into line
+// paint records (zvMLCtrl.cpp).
 #pragma once
 
 #include "zvLangSyntax.h"
@@ -32,80 +32,97 @@ class SyntaxColourSet;
 }
 
 // ---------------------------------------------------------------------------
-// Command records. Every command starts with a PaintCommandHeader whose size
-// counts the header, the record and any characters that follow it, so a
-// reader can step over kinds it does not know. Records are plain data and
-// copied with memcpy (the buffer gives no alignment).
+// Display commands. Every command starts with an 8-byte header: its size in
+// bytes up to the next command (int32) and its kind (one byte, three unused).
+// The written commands of a buffer are always followed by an end marker
+// (size 0, kind End) that the next command overwrites. Colours are packed
+// red | green << 8 | blue << 16. Text is UTF-32, one int32 per character,
+// closed by an int32 0. The format lives only in memory.
 
 enum class PaintCommandKind : uint8_t {
     Empty = 0,           // nothing to draw (a row below the text, or an empty line)
-    Colours = 1,         // PaintColoursCommand: colours of the following text
-    Text = 2,            // PaintTextCommand + count 32-bit characters
-    FontStyle = 3,       // PaintFontStyleCommand: 0 normal, 1 bold, 2 italic, 3 underlined
-    LineFill = 4,        // PaintLineFillCommand: fill from the end of the last run to the right edge
-    Indent = 5,          // PaintIndentCommand: blank pixels before the next run
-    HorizontalRule = 6,  // PaintRuleCommand: a horizontal line across the row
+    Colours = 1,         // colours of the following text
+    FontStyle = 2,       // 0 normal, 1 bold, 2 italic, 3 underlined
+    Reserved = 3,        // never written; a replay stops at it
+    Text = 4,            // a run of characters at a start column
+    Indent = 5,          // pixels before the next run (continuation rows)
+    HorizontalRule = 6,  // a line across the row (page break)
+    LineFill = 7,        // line background: colour behind the row after its text
+    End = 8,             // end marker
 };
 
 struct PaintCommandHeader {
+    int32_t size;  // bytes from this command to the next one; 0 in the end marker
     uint8_t kind;
-    uint8_t reserved[3];
-    uint32_t size;  // bytes of the whole command, header included
+    uint8_t unused[3];
 };
+static_assert(sizeof(PaintCommandHeader) == 8, "the header is 8 bytes");
 
-// Colours as 0xAARRGGBB.
+// Byte size of each kind's command (text: without its characters and
+// closing 0); index by kind, kinds 0..7.
+constexpr int32_t kPaintCommandSizes[8] = {8, 20, 12, 40, 24, 12, 20, 12};
+
+// Decoded fields (the reader fills them; the buffer holds them at the
+// offsets of the format).
 struct PaintColoursCommand {
-    uint32_t foreground;
-    uint32_t background;
+    uint32_t foreground = 0;  // packed; meaningful when hasForeground
+    uint32_t background = 0;  // packed; meaningful when hasBackground
+    bool hasForeground = false;
+    bool hasBackground = false;
 };
 
 struct PaintTextCommand {
-    int32_t column;  // display column of the first character
-    int32_t x;       // pixel x of the run within the row (content coordinates)
-    int32_t width;   // pixel width of the run as measured by the emitter
-    int32_t count;   // characters that follow the record
+    int32_t column = 0;  // start column
+    int32_t x = 0;       // pixel x at which the layout placed the run
+    int32_t width = 0;   // not stored: 0 (measured when drawn)
+    int32_t count = 0;   // characters
 };
 
 struct PaintFontStyleCommand {
-    int32_t style;
+    int32_t style = 0;
 };
 
 struct PaintLineFillCommand {
-    uint32_t colour;
+    uint32_t colour = 0;
 };
 
 struct PaintIndentCommand {
-    int32_t width;
+    int32_t width = 0;
 };
 
 struct PaintRuleCommand {
-    int32_t xLimit;
-    int32_t y;  // pixels below the row's top
-    uint32_t colour;
+    int32_t xLimit = 0;  // length in pixels
+    int32_t y = 0;       // pixels below the top of the row's text
+    uint32_t colour = 0;
 };
 
+// red | green << 8 | blue << 16; an invalid colour packs as 0.
 inline uint32_t PackPaintColour(const wxColour& c)
 {
     if (!c.IsOk())
         return 0;
-    return (static_cast<uint32_t>(c.Alpha()) << 24) | (static_cast<uint32_t>(c.Red()) << 16) |
-           (static_cast<uint32_t>(c.Green()) << 8) | static_cast<uint32_t>(c.Blue());
+    return static_cast<uint32_t>(c.Red()) | (static_cast<uint32_t>(c.Green()) << 8) |
+           (static_cast<uint32_t>(c.Blue()) << 16);
 }
 
 inline wxColour UnpackPaintColour(uint32_t v)
 {
-    return wxColour(static_cast<unsigned char>((v >> 16) & 0xff), static_cast<unsigned char>((v >> 8) & 0xff),
-                    static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>((v >> 24) & 0xff));
+    return wxColour(static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>((v >> 8) & 0xff),
+                    static_cast<unsigned char>((v >> 16) & 0xff), wxALPHA_OPAQUE);
 }
 
-// A growable byte buffer of commands with its write offset. Growth can fail:
-// Reserve answers false (after reporting) instead of throwing.
+// A growable byte buffer of commands with its write position. Growth can
+// fail: Reserve answers false (after reporting) instead of throwing.
 struct PaintCommandBuffer {
     std::vector<uint8_t> bytes;
-    size_t used = 0;
+    size_t used = 0;  // write position: where the end marker stands
 
     // Room for size more bytes after used; false when memory runs out.
     bool Reserve(size_t size);
+    // Room for size bytes after position (the growth rule of the commands).
+    bool ReserveAt(size_t position, size_t size);
+    // Writes the end marker at the write position (room for it reserved).
+    bool WriteEndMarker();
     void Clear() { used = 0; }
     const uint8_t* Data() const { return bytes.data(); }
 };
@@ -113,9 +130,10 @@ struct PaintCommandBuffer {
 // One decoded command. Pointers point into the buffer read.
 struct PaintCommand {
     PaintCommandKind kind = PaintCommandKind::Empty;
+    int32_t size = 0;
     PaintColoursCommand colours{};
     PaintTextCommand text{};
-    const uint32_t* characters = nullptr;  // unaligned: read with CharacterAt
+    const uint8_t* characters = nullptr;  // unaligned: read with CharacterAt
     PaintFontStyleCommand fontStyle{};
     PaintLineFillCommand fill{};
     PaintIndentCommand indent{};
@@ -124,13 +142,18 @@ struct PaintCommand {
     wchar_t CharacterAt(int32_t i) const
     {
         uint32_t c = 0;
-        std::memcpy(&c, reinterpret_cast<const uint8_t*>(characters) + static_cast<size_t>(i) * 4, 4);
+        std::memcpy(&c, characters + static_cast<size_t>(i) * 4, 4);
         return static_cast<wchar_t>(c);
     }
 };
 
-// Walks the commands of [data, data + length). Next answers false at the end
-// or at a malformed command (which ends the walk).
+// Decodes the command at offset of [data, data + length). False at the end
+// marker, at a reserved or unknown kind and at a malformed command (a size
+// below 8 or past the end, a text longer than its command).
+bool DecodePaintCommand(const uint8_t* data, size_t length, size_t offset, PaintCommand& out);
+
+// Walks the commands of [data, data + length). Next answers false at the
+// end or at any command that ends a row (see DecodePaintCommand).
 class PaintCommandReader {
 public:
     PaintCommandReader(const uint8_t* data, size_t length) : m_data(data), m_length(length) {}
@@ -290,8 +313,13 @@ struct LineStyleRuns {
 };
 
 // ---------------------------------------------------------------------------
-// The working record of one visual line's painting: filled by the line
-// painter, advanced by the run emitters and the colouring pass.
+// The working state of one visual line: while the layout builds its display
+// commands (builder state: buffer, font style, the colour pair of the last
+// colours command) and while painting replays them into a line paint record
+// (clip rectangle, x position, text top and origin, characters appended, the
+// start column of the last text command, current and override colours).
+
+struct LinePaintRecord;
 
 struct LinePaintContext {
     wxDC* dc = nullptr;
@@ -302,7 +330,7 @@ struct LinePaintContext {
 
     int32_t language = -1;
     int64_t x = 0;
-    int64_t charsDone = 0;
+    int64_t charsDone = 0;  // painting: characters appended to the record
     int64_t column = 0;
     int64_t charsToTextEnd = 0;
     int32_t commentState = 0;
@@ -322,6 +350,11 @@ struct LinePaintContext {
     PaintCommandBuffer* commands = nullptr;
     HighlightState markdownState;
 
+    // Colour pair of the last colours command of the row (packed; -1 none
+    // yet, so a row's first colours command is always written).
+    int64_t commandForeground = -1;
+    int64_t commandBackground = -1;
+
     // Row flags taken by the paint cache: the line's commands reach its end
     // (a wider horizontal scroll needs no re-render), and two more.
     bool drawnWhole = false;
@@ -329,19 +362,56 @@ struct LinePaintContext {
     bool rowFlag3 = false;
     bool rowFull = false;  // the row cannot take more commands
 
+    // Painting.
+    LinePaintRecord* record = nullptr;
+    int64_t textTop = 0;         // top of the row's text (window pixels)
+    int64_t textOrigin = 0;      // x of the first character after indents and rules
+    int64_t lastTextColumn = 0;  // start column of the last text command replayed
+    wxColour rowForeground;      // the row's own colours (before any override)
+    wxColour rowBackground;
+    wxColour overrideForeground;  // set by a highlight; invalid: none
+    wxColour overrideBackground;
+
     // Clears the counters, flags and states for a new line (colours and
     // buffer stay).
     void ResetLine();
 };
 
-// The command-building operations of the painting subsystem. Each answers
-// false when the command buffer cannot grow (reported by the buffer).
+// ---------------------------------------------------------------------------
+// Builders of display commands. Each answers true when the command was
+// written, false when memory could not be reserved (the command is then
+// missing and the buffer as it was). The builder state is the context.
+struct LineCommands {
+    static bool Reserve(zvTextCtrl* control, LinePaintContext& state, size_t position, size_t bytes);
+    // Header of a command of kind with extra bytes beyond its fixed size at
+    // the write position (size 0 until End); kind 0 is ended at once.
+    static bool Begin(zvTextCtrl* control, LinePaintContext& state, int kind, size_t extra);
+    // Sets the command's size, advances the write position by it and writes
+    // the end marker there.
+    static bool End(zvTextCtrl* control, LinePaintContext& state, size_t size);
+    static bool AddText(zvTextCtrl* control, LinePaintContext& state, const wchar_t* characters, int64_t length,
+                        int64_t startColumn, int64_t x);
+    static bool AddColours(zvTextCtrl* control, LinePaintContext& state, const wxColour& foreground,
+                           const wxColour& background);
+    static bool AddFontStyle(zvTextCtrl* control, LinePaintContext& state, int32_t style);
+    static bool AddLineBackground(zvTextCtrl* control, LinePaintContext& state, const wxColour& colour);
+    static bool AddIndent(zvTextCtrl* control, LinePaintContext& state, int32_t pixels);
+    static bool AddRule(zvTextCtrl* control, LinePaintContext& state, int32_t length, int32_t offset,
+                        const wxColour& colour);
+};
+
+struct zvPaintTheme;
+struct HighlightSegment;
+struct RowSegmentState;
+
+// The painting unit: command building as the control's layout calls it, and
+// the painting of lines (zvMLCtrl.cpp). The control is passed in.
 struct zvMLCtrl {
     static bool AppendEmptyCommand(zvTextCtrl* control, LinePaintContext& context);
     static bool AppendColours(zvTextCtrl* control, const wxColour& foreground, const wxColour& background,
                               LinePaintContext& context);
-    // A text run of count characters at the context's column and x, width
-    // pixels wide; the characters are stored as given.
+    // A text run of count characters at a column and x; the width is not
+    // stored (the paint measures). Nothing to write for count 0.
     static bool AppendTextCommand(zvTextCtrl* control, const wchar_t* text, int64_t count, int64_t column,
                                   int64_t x, int64_t width, LinePaintContext& context);
     static bool AppendIndent(zvTextCtrl* control, int32_t width, LinePaintContext& context);
@@ -349,9 +419,25 @@ struct zvMLCtrl {
                                      LinePaintContext& context);
     // Records a style change unless the style is already the context's.
     static bool AppendFontStyle(zvTextCtrl* control, int32_t style, LinePaintContext& context);
+    // A line-background command.
     static bool AppendLineFill(zvTextCtrl* control, const wxColour& colour, LinePaintContext& context);
     // Grows the context's buffer so that offset + size fits.
     static bool ReserveCommands(zvTextCtrl* control, size_t offset, size_t size, LinePaintContext& context);
+
+    // ---- painting (zvMLCtrl.cpp) ----
+    static int32_t PackColour(const wxColour& colour) { return static_cast<int32_t>(PackPaintColour(colour)); }
+    static void FillRect(wxDC& dc, const wxRect& rect, const wxColour& colour);
+    static void PrepareTextDC(zvTextCtrl& control, wxDC& dc, zvTextRenderer& renderer);
+    // Replays the commands [cursor, end) of data into the context's record
+    // for the columns [fromColumn, toColumn); cursor is advanced.
+    static bool ReplayLineCommands(zvTextCtrl& control, const uint8_t* data, int64_t& cursor, int64_t end,
+                                   LinePaintContext& context, int64_t fromColumn, int64_t toColumn);
+    static bool NextHighlightSegment(zvTextCtrl& control, int64_t lineStart, int64_t column, int64_t& cursor,
+                                     size_t& foundIndex, RowSegmentState& state);
+    // Builds and draws the visible rows first .. first + count - 1 of the
+    // renderer (its replay table) inside area.
+    static void PaintLines(zvTextCtrl& control, wxDC& dc, int64_t first, int64_t count, const wchar_t* text,
+                           zvTextRenderer& renderer, const wxRect& area);
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Set-up of a control placed in a pane, its event table, the carets as the
 // control draws them (shape, blink, mouse cursor) and the top of painting:
 // the text renderer's area, the column markers, the document map's band.
+#include "zvMLCtrl.h"
 #include "zvTextCtrl.h"
 #include "zvTextIme.h"
 
@@ -477,6 +478,7 @@ void zvTextRenderer::Paint(wxDC& dc, const wxRect& area, const wxRegion& update)
     if (!m_ctrl)
         return;
     dc.DestroyClippingRegion();
+    zvMLCtrl::PrepareTextDC(*m_ctrl, dc, *this);
     PaintBackground(dc, area);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(m_ctrl->m_backgroundColour));

@@ -19,105 +19,135 @@
 
 namespace {
 
-// Room beyond what was asked whenever the buffer grows, so that a line's
-// runs do not grow it one by one.
-constexpr size_t kGrowthSlack = 4097 + 500;
-
-void ReportNoMemory(const char* file, int line, const char* what)
+void ReportNoMemory(const char* file, int line, const char* what, bool log)
 {
-    LogStream(file, line, true) << what << std::endl;
+    // The record names the painting unit, where the buffer grows.
+    (void)file;
+    (void)line;
+    if (log)
+        LogStream("zvMLCtrl", 535, true) << what << std::endl;
     if (wxTheApp && wxTheApp->IsGUI())
         wxMessageBox(_("Cannot allocate memory for text expansion"), wxS("Zavrine"), wxOK | wxICON_WARNING);
 }
 
-template <typename Record>
-bool AppendRecord(PaintCommandBuffer& buffer, PaintCommandKind kind, const Record& record,
-                  const wchar_t* text = nullptr, int64_t count = 0)
+// Growth beyond the need: a row's worth of characters, so that a screen of
+// rows reallocates rarely.
+size_t GrowthStep()
 {
-    const size_t extra = text ? static_cast<size_t>(count) * 4 : 0;
-    const size_t size = sizeof(PaintCommandHeader) + sizeof(Record) + extra;
-    if (!buffer.Reserve(size))
-        return false;
-    PaintCommandHeader header{};
-    header.kind = static_cast<uint8_t>(kind);
-    header.size = static_cast<uint32_t>(size);
-    uint8_t* out = buffer.bytes.data() + buffer.used;
-    std::memcpy(out, &header, sizeof header);
-    std::memcpy(out + sizeof header, &record, sizeof record);
-    uint8_t* chars = out + sizeof header + sizeof record;
-    for (int64_t i = 0; i < (text ? count : 0); ++i) {
-        const uint32_t c = static_cast<uint32_t>(text[i]);
-        std::memcpy(chars + static_cast<size_t>(i) * 4, &c, 4);
-    }
-    buffer.used += size;
-    return true;
+    const int64_t maxColumns = zvTextCtrl::EditorSettings().maxColumns;
+    return static_cast<size_t>(std::clamp<int64_t>(maxColumns, 1, 20000)) + 1;
 }
 
-struct NoRecord {};
+void WriteHeader(uint8_t* at, int32_t size, uint8_t kind)
+{
+    PaintCommandHeader header{};
+    header.size = size;
+    header.kind = kind;
+    std::memcpy(at, &header, sizeof header);
+}
+
+void WriteInt(uint8_t* at, int32_t value)
+{
+    std::memcpy(at, &value, 4);
+}
+
+int32_t ReadInt(const uint8_t* at)
+{
+    int32_t value = 0;
+    std::memcpy(&value, at, 4);
+    return value;
+}
 
 }  // namespace
 
-bool PaintCommandBuffer::Reserve(size_t size)
+bool PaintCommandBuffer::ReserveAt(size_t position, size_t size)
 {
-    if (used + size <= bytes.size())
+    if (position + size < bytes.size())
         return true;
     try {
-        bytes.resize(std::max(used + size + kGrowthSlack, bytes.size() + bytes.size() / 2));
-    } catch (const std::exception& e) {
-        ReportNoMemory(__FILE__, __LINE__, e.what());
+        const size_t grown = std::max(bytes.size() + GrowthStep(), position + size + 500);
+        bytes.resize(grown, 0);
+    } catch (const std::bad_alloc& e) {
+        ReportNoMemory(__FILE__, __LINE__, e.what(), true);
         return false;
+    } catch (const std::exception&) {
+        ReportNoMemory(__FILE__, __LINE__, "", false);
+        return false;
+    }
+    return true;
+}
+
+bool PaintCommandBuffer::Reserve(size_t size)
+{
+    return ReserveAt(used, size);
+}
+
+bool PaintCommandBuffer::WriteEndMarker()
+{
+    if (!ReserveAt(used, sizeof(PaintCommandHeader)))
+        return false;
+    WriteHeader(bytes.data() + used, 0, static_cast<uint8_t>(PaintCommandKind::End));
+    return true;
+}
+
+bool DecodePaintCommand(const uint8_t* data, size_t length, size_t offset, PaintCommand& out)
+{
+    if (!data || offset + sizeof(PaintCommandHeader) > length)
+        return false;
+    PaintCommandHeader header{};
+    std::memcpy(&header, data + offset, sizeof header);
+    // A size below the header would never advance: it ends the row.
+    if (header.size < static_cast<int32_t>(sizeof header) || static_cast<size_t>(header.size) > length - offset)
+        return false;
+    if (header.kind >= static_cast<uint8_t>(PaintCommandKind::End) ||
+        header.kind == static_cast<uint8_t>(PaintCommandKind::Reserved))
+        return false;
+    if (header.size < kPaintCommandSizes[header.kind])
+        return false;
+    const uint8_t* at = data + offset;
+    out = PaintCommand();
+    out.kind = static_cast<PaintCommandKind>(header.kind);
+    out.size = header.size;
+    switch (out.kind) {
+    case PaintCommandKind::Colours:
+        out.colours.hasForeground = at[8] != 0;
+        out.colours.hasBackground = at[9] != 0;
+        out.colours.foreground = static_cast<uint32_t>(ReadInt(at + 12));
+        out.colours.background = static_cast<uint32_t>(ReadInt(at + 16));
+        break;
+    case PaintCommandKind::FontStyle:
+        out.fontStyle.style = ReadInt(at + 8);
+        break;
+    case PaintCommandKind::Text:
+        out.text.x = ReadInt(at + 8);
+        out.text.count = ReadInt(at + 12);
+        out.text.column = ReadInt(at + 16);
+        if (out.text.count < 0 || out.text.count > (header.size - 24) / 4)
+            return false;
+        out.characters = at + 20;
+        break;
+    case PaintCommandKind::Indent:
+        out.indent.width = ReadInt(at + 8);
+        break;
+    case PaintCommandKind::HorizontalRule:
+        out.rule.xLimit = ReadInt(at + 8);
+        out.rule.y = ReadInt(at + 12);
+        out.rule.colour = static_cast<uint32_t>(ReadInt(at + 16));
+        break;
+    case PaintCommandKind::LineFill:
+        out.fill.colour = static_cast<uint32_t>(ReadInt(at + 8));
+        break;
+    default:
+        break;
     }
     return true;
 }
 
 bool PaintCommandReader::Next(PaintCommand& out)
 {
-    if (m_offset + sizeof(PaintCommandHeader) > m_length)
+    if (!DecodePaintCommand(m_data, m_length, m_offset, out))
         return false;
-    PaintCommandHeader header{};
-    std::memcpy(&header, m_data + m_offset, sizeof header);
-    if (header.size < sizeof header || m_offset + header.size > m_length)
-        return false;
-    const uint8_t* body = m_data + m_offset + sizeof header;
-    const size_t bodySize = header.size - sizeof header;
-    out = PaintCommand();
-    out.kind = static_cast<PaintCommandKind>(header.kind);
-    auto read = [&](auto& record) {
-        if (bodySize < sizeof record)
-            return false;
-        std::memcpy(&record, body, sizeof record);
-        return true;
-    };
-    bool ok = true;
-    switch (out.kind) {
-    case PaintCommandKind::Empty:
-        break;
-    case PaintCommandKind::Colours:
-        ok = read(out.colours);
-        break;
-    case PaintCommandKind::Text:
-        ok = read(out.text) && out.text.count >= 0 &&
-             bodySize >= sizeof out.text + static_cast<size_t>(out.text.count) * 4;
-        out.characters = reinterpret_cast<const uint32_t*>(body + sizeof out.text);
-        break;
-    case PaintCommandKind::FontStyle:
-        ok = read(out.fontStyle);
-        break;
-    case PaintCommandKind::LineFill:
-        ok = read(out.fill);
-        break;
-    case PaintCommandKind::Indent:
-        ok = read(out.indent);
-        break;
-    case PaintCommandKind::HorizontalRule:
-        ok = read(out.rule);
-        break;
-    default:
-        break;  // unknown kinds are stepped over
-    }
-    if (!ok)
-        return false;
-    m_offset += header.size;
+    m_offset += static_cast<size_t>(out.size);
     return true;
 }
 
@@ -135,78 +165,175 @@ void LinePaintContext::ResetLine()
     rowFlag3 = false;
     rowFull = false;
     fontStyle = 0;
+    commandForeground = -1;
+    commandBackground = -1;
     syntax = SyntaxInfo();
     markdownState = HighlightState();
 }
 
-bool zvMLCtrl::ReserveCommands(zvTextCtrl* /*control*/, size_t offset, size_t size, LinePaintContext& context)
+// ---- builders ------------------------------------------------------------------------------
+
+bool LineCommands::Reserve(zvTextCtrl* /*control*/, LinePaintContext& state, size_t position, size_t bytes)
 {
-    if (!context.commands)
+    return state.commands && state.commands->ReserveAt(position, bytes);
+}
+
+bool LineCommands::Begin(zvTextCtrl* control, LinePaintContext& state, int kind, size_t extra)
+{
+    if (kind < 0 || kind > 7 || !state.commands)
         return false;
-    PaintCommandBuffer& buffer = *context.commands;
-    if (offset + size <= buffer.bytes.size())
-        return true;
-    const size_t keep = buffer.used;
-    buffer.used = offset;
-    const bool ok = buffer.Reserve(size);
-    buffer.used = keep;
-    return ok;
-}
-
-bool zvMLCtrl::AppendEmptyCommand(zvTextCtrl* /*control*/, LinePaintContext& context)
-{
-    return context.commands && AppendRecord(*context.commands, PaintCommandKind::Empty, NoRecord{});
-}
-
-bool zvMLCtrl::AppendColours(zvTextCtrl* /*control*/, const wxColour& foreground, const wxColour& background,
-                             LinePaintContext& context)
-{
-    if (!context.commands)
+    PaintCommandBuffer& buffer = *state.commands;
+    if (!Reserve(control, state, buffer.used, static_cast<size_t>(kPaintCommandSizes[kind]) + extra + 8))
         return false;
-    PaintColoursCommand record{PackPaintColour(foreground), PackPaintColour(background)};
-    return AppendRecord(*context.commands, PaintCommandKind::Colours, record);
-}
-
-bool zvMLCtrl::AppendTextCommand(zvTextCtrl* /*control*/, const wchar_t* text, int64_t count, int64_t column,
-                                 int64_t x, int64_t width, LinePaintContext& context)
-{
-    if (!context.commands || count < 0 || count > INT32_MAX / 8)
-        return false;
-    PaintTextCommand record{static_cast<int32_t>(column), static_cast<int32_t>(x), static_cast<int32_t>(width),
-                            static_cast<int32_t>(count)};
-    return AppendRecord(*context.commands, PaintCommandKind::Text, record, text, count);
-}
-
-bool zvMLCtrl::AppendIndent(zvTextCtrl* /*control*/, int32_t width, LinePaintContext& context)
-{
-    return context.commands &&
-           AppendRecord(*context.commands, PaintCommandKind::Indent, PaintIndentCommand{width});
-}
-
-bool zvMLCtrl::AppendHorizontalRule(zvTextCtrl* /*control*/, int32_t xLimit, int32_t y, const wxColour& colour,
-                                    LinePaintContext& context)
-{
-    return context.commands && AppendRecord(*context.commands, PaintCommandKind::HorizontalRule,
-                                            PaintRuleCommand{xLimit, y, PackPaintColour(colour)});
-}
-
-bool zvMLCtrl::AppendFontStyle(zvTextCtrl* /*control*/, int32_t style, LinePaintContext& context)
-{
-    if (style < 0 || style > 3)
-        return false;
-    if (style == context.fontStyle)
-        return true;
-    if (!context.commands ||
-        !AppendRecord(*context.commands, PaintCommandKind::FontStyle, PaintFontStyleCommand{style}))
-        return false;
-    context.fontStyle = style;
+    WriteHeader(buffer.bytes.data() + buffer.used, 0, static_cast<uint8_t>(kind));
+    if (kind == 0)
+        return End(control, state, 8);
     return true;
 }
 
-bool zvMLCtrl::AppendLineFill(zvTextCtrl* /*control*/, const wxColour& colour, LinePaintContext& context)
+bool LineCommands::End(zvTextCtrl* control, LinePaintContext& state, size_t size)
 {
-    return context.commands &&
-           AppendRecord(*context.commands, PaintCommandKind::LineFill, PaintLineFillCommand{PackPaintColour(colour)});
+    if (!state.commands || size < sizeof(PaintCommandHeader) || size > static_cast<size_t>(INT32_MAX))
+        return false;
+    PaintCommandBuffer& buffer = *state.commands;
+    if (!Reserve(control, state, buffer.used, size + 8))
+        return false;
+    WriteInt(buffer.bytes.data() + buffer.used, static_cast<int32_t>(size));
+    buffer.used += size;
+    WriteHeader(buffer.bytes.data() + buffer.used, 0, static_cast<uint8_t>(PaintCommandKind::End));
+    return true;
+}
+
+bool LineCommands::AddText(zvTextCtrl* control, LinePaintContext& state, const wchar_t* characters, int64_t length,
+                           int64_t startColumn, int64_t x)
+{
+    if (length <= 0 || !characters || length > (INT32_MAX - 64) / 4)
+        return false;
+    const size_t chars = static_cast<size_t>(length) * 4;
+    if (!Begin(control, state, 4, chars))
+        return false;
+    uint8_t* at = state.commands->bytes.data() + state.commands->used;
+    WriteInt(at + 8, static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)));
+    WriteInt(at + 12, static_cast<int32_t>(length));
+    WriteInt(at + 16, static_cast<int32_t>(std::clamp<int64_t>(startColumn, 0, INT32_MAX)));
+    for (int64_t i = 0; i < length; ++i)
+        WriteInt(at + 20 + static_cast<size_t>(i) * 4, static_cast<int32_t>(characters[i]));
+    WriteInt(at + 20 + chars, 0);
+    return End(control, state, 24 + chars);
+}
+
+bool LineCommands::AddColours(zvTextCtrl* control, LinePaintContext& state, const wxColour& foreground,
+                              const wxColour& background)
+{
+    const wxColour controlBackground = control ? control->m_backgroundColour : *wxWHITE;
+    const int64_t packedForeground = foreground.IsOk() ? static_cast<int64_t>(PackPaintColour(foreground)) : -2;
+    const bool ownBackground = background.IsOk() && background != controlBackground;
+    if (packedForeground == state.commandForeground && !ownBackground && state.commandBackground == -2)
+        return true;  // nothing changes
+    if (!Begin(control, state, 1, 0))
+        return false;
+    uint8_t* at = state.commands->bytes.data() + state.commands->used;
+    at[8] = foreground.IsOk() ? 1 : 0;
+    at[9] = ownBackground ? 1 : 0;
+    at[10] = at[11] = 0;
+    WriteInt(at + 12, foreground.IsOk() ? static_cast<int32_t>(PackPaintColour(foreground)) : 0);
+    WriteInt(at + 16, ownBackground ? static_cast<int32_t>(PackPaintColour(background)) : 0);
+    if (!End(control, state, 20))
+        return false;
+    if (foreground.IsOk())
+        state.commandForeground = packedForeground;
+    state.commandBackground = ownBackground ? static_cast<int64_t>(PackPaintColour(background)) : -2;
+    return true;
+}
+
+bool LineCommands::AddFontStyle(zvTextCtrl* control, LinePaintContext& state, int32_t style)
+{
+    if (style == state.fontStyle)
+        return true;
+    if (style < 0 || style > 3)
+        return false;
+    if (!Begin(control, state, 2, 0))
+        return false;
+    WriteInt(state.commands->bytes.data() + state.commands->used + 8, style);
+    if (!End(control, state, 12))
+        return false;
+    state.fontStyle = style;
+    return true;
+}
+
+bool LineCommands::AddLineBackground(zvTextCtrl* control, LinePaintContext& state, const wxColour& colour)
+{
+    if (!Begin(control, state, 7, 0))
+        return false;
+    WriteInt(state.commands->bytes.data() + state.commands->used + 8, static_cast<int32_t>(PackPaintColour(colour)));
+    return End(control, state, 12);
+}
+
+bool LineCommands::AddIndent(zvTextCtrl* control, LinePaintContext& state, int32_t pixels)
+{
+    if (!Begin(control, state, 5, 0))
+        return false;
+    WriteInt(state.commands->bytes.data() + state.commands->used + 8, pixels);
+    return End(control, state, 12);
+}
+
+bool LineCommands::AddRule(zvTextCtrl* control, LinePaintContext& state, int32_t length, int32_t offset,
+                           const wxColour& colour)
+{
+    if (!Begin(control, state, 6, 0))
+        return false;
+    uint8_t* at = state.commands->bytes.data() + state.commands->used;
+    WriteInt(at + 8, length);
+    WriteInt(at + 12, offset);
+    WriteInt(at + 16, static_cast<int32_t>(PackPaintColour(colour)));
+    return End(control, state, 20);
+}
+
+// ---- the layout's entry points -------------------------------------------------------------
+
+bool zvMLCtrl::ReserveCommands(zvTextCtrl* control, size_t offset, size_t size, LinePaintContext& context)
+{
+    return LineCommands::Reserve(control, context, offset, size);
+}
+
+bool zvMLCtrl::AppendEmptyCommand(zvTextCtrl* control, LinePaintContext& context)
+{
+    return LineCommands::Begin(control, context, 0, 0);
+}
+
+bool zvMLCtrl::AppendColours(zvTextCtrl* control, const wxColour& foreground, const wxColour& background,
+                             LinePaintContext& context)
+{
+    return LineCommands::AddColours(control, context, foreground, background);
+}
+
+bool zvMLCtrl::AppendTextCommand(zvTextCtrl* control, const wchar_t* text, int64_t count, int64_t column,
+                                 int64_t x, int64_t /*width*/, LinePaintContext& context)
+{
+    if (count == 0)
+        return context.commands != nullptr;
+    return LineCommands::AddText(control, context, text, count, column, x);
+}
+
+bool zvMLCtrl::AppendIndent(zvTextCtrl* control, int32_t width, LinePaintContext& context)
+{
+    return LineCommands::AddIndent(control, context, width);
+}
+
+bool zvMLCtrl::AppendHorizontalRule(zvTextCtrl* control, int32_t xLimit, int32_t y, const wxColour& colour,
+                                    LinePaintContext& context)
+{
+    return LineCommands::AddRule(control, context, xLimit, y, colour);
+}
+
+bool zvMLCtrl::AppendFontStyle(zvTextCtrl* control, int32_t style, LinePaintContext& context)
+{
+    return LineCommands::AddFontStyle(control, context, style);
+}
+
+bool zvMLCtrl::AppendLineFill(zvTextCtrl* control, const wxColour& colour, LinePaintContext& context)
+{
+    return LineCommands::AddLineBackground(control, context, colour);
 }
 
 // ---- run emitters ------------------------------------------------------------------------
@@ -580,7 +707,7 @@ void zvTextCtrl::BuildPaintCache(wxDC& dc, const wchar_t* text, zvTextRenderer& 
     try {
         cache.replay.resize(cache.rows.size());
     } catch (const std::exception& e) {
-        ReportNoMemory(__FILE__, __LINE__, e.what());
+        ReportNoMemory(__FILE__, __LINE__, e.what(), true);
         return;
     }
     PaintCommandBuffer buffer;
@@ -636,6 +763,13 @@ void zvTextCtrl::BuildPaintCache(wxDC& dc, const wchar_t* text, zvTextRenderer& 
             }
             std::memcpy(buffer.bytes.data() + buffer.used, cache.bytes.data() + from, length);
             buffer.used += length;
+            if (!buffer.WriteEndMarker()) {
+                buffer.used -= length;
+                failed = true;
+                row.offset = -1;
+                replay.offset = -1;
+                continue;
+            }
             replay.carried = row.carried;
         }
         row.offset = static_cast<int64_t>(d);

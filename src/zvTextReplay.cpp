@@ -1,13 +1,14 @@
-// Drawing of cached rows: the paint commands of each visible row are read
-// back from the renderer's paint cache and drawn (colours, text runs in
-// their font styles, fills, indents and rules). Also the margin painters:
-// line numbers and bookmark marks in the gutter, and the column ruler.
+// Drawing of cached rows: the paint commands of each visible row, kept in
+// the renderer's paint cache, are painted through the line painter
+// (zvMLCtrl.cpp). Also the margin painters: line numbers and bookmark marks
+// in the gutter, and the column ruler.
 #include "zvTextCtrl.h"
 
 #include <wx/dc.h>
 
 #include <algorithm>
 
+#include "zvMLCtrl.h"
 #include "zvPaintCommands.h"
 
 wxColour zvTextCtrl::GutterBackground()
@@ -32,98 +33,14 @@ void zvTextCtrl::PaintLines(wxDC& dc, int64_t first, int64_t last, zvTextRendere
     ReplayRows(dc, first, last - first + 1, m_text.data(), renderer, region);
 }
 
-void zvTextCtrl::ReplayRows(wxDC& dc, int64_t first, int64_t count, const wchar_t*, zvTextRenderer& renderer,
+void zvTextCtrl::ReplayRows(wxDC& dc, int64_t first, int64_t count, const wchar_t* text, zvTextRenderer& renderer,
                             const wxRegion*)
 {
-    PaintCache& cache = PaintCacheOf(renderer);
     if (count <= 0 || renderer.m_lineHeight <= 0)
         return;
-    const wxRect area = renderer.TextRect();
-    const int64_t lineHeight = renderer.m_lineHeight;
-    const int64_t left = area.x - (renderer.m_isMap ? 0 : renderer.m_scrollX);
-    const int64_t right = area.x + area.width;
-    const size_t available = std::min(cache.used, cache.bytes.size());
-
-    dc.SetClippingRegion(area);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    const int64_t end = std::min<int64_t>(first + count, static_cast<int64_t>(cache.replay.size()));
-    for (int64_t row = std::max<int64_t>(0, first); row < end; ++row) {
-        const PaintRow& entry = cache.replay[static_cast<size_t>(row)];
-        if (entry.offset < 0 || entry.length <= 0 || static_cast<size_t>(entry.offset + entry.length) > available)
-            continue;
-        const int64_t y = area.y + row * lineHeight;
-        wxColour foreground = m_textColour;
-        wxColour background = m_backgroundColour;
-        dc.SetFont(renderer.m_fonts[0].IsOk() ? renderer.m_fonts[0] : dc.GetFont());
-        int64_t x = left;  // end of the last run drawn
-
-        PaintCommandReader reader(cache.bytes.data() + entry.offset, static_cast<size_t>(entry.length));
-        PaintCommand command;
-        std::wstring chars;
-        while (reader.Next(command)) {
-            switch (command.kind) {
-            case PaintCommandKind::Colours:
-                foreground = UnpackPaintColour(command.colours.foreground);
-                background = UnpackPaintColour(command.colours.background);
-                break;
-            case PaintCommandKind::FontStyle: {
-                const wxFont font = renderer.FontForStyle(command.fontStyle.style);
-                if (font.IsOk())
-                    dc.SetFont(font);
-                break;
-            }
-            case PaintCommandKind::Text: {
-                const int32_t n = std::max<int32_t>(0, command.text.count);
-                chars.assign(static_cast<size_t>(n), L' ');
-                for (int32_t i = 0; i < n; ++i)
-                    chars[static_cast<size_t>(i)] = command.CharacterAt(i);
-                const wxString text(chars);
-                const int64_t runX = left + command.text.x;
-                int64_t width = command.text.width;
-                if (width <= 0 && n > 0) {
-                    wxCoord w = 0, h = 0;
-                    dc.GetTextExtent(text, &w, &h);
-                    width = w;
-                }
-                // Runs wholly outside the area are not drawn.
-                if (runX < right && runX + width > area.x) {
-                    if (background.IsOk() && background != m_backgroundColour) {
-                        dc.SetPen(*wxTRANSPARENT_PEN);
-                        dc.SetBrush(wxBrush(background));
-                        dc.DrawRectangle(static_cast<int>(runX), static_cast<int>(y), static_cast<int>(width),
-                                         static_cast<int>(lineHeight));
-                    }
-                    dc.SetTextForeground(foreground.IsOk() ? foreground : m_textColour);
-                    dc.DrawText(text, static_cast<int>(runX), static_cast<int>(y));
-                }
-                x = runX + width;
-                break;
-            }
-            case PaintCommandKind::LineFill: {
-                const wxColour fill = UnpackPaintColour(command.fill.colour);
-                if (x < right) {
-                    dc.SetPen(*wxTRANSPARENT_PEN);
-                    dc.SetBrush(wxBrush(fill));
-                    dc.DrawRectangle(static_cast<int>(std::max<int64_t>(x, area.x)), static_cast<int>(y),
-                                     static_cast<int>(right - std::max<int64_t>(x, area.x)),
-                                     static_cast<int>(lineHeight));
-                }
-                break;
-            }
-            case PaintCommandKind::Indent:
-                x += command.indent.width;
-                break;
-            case PaintCommandKind::HorizontalRule:
-                dc.SetPen(wxPen(UnpackPaintColour(command.rule.colour)));
-                dc.DrawLine(area.x, static_cast<int>(y + command.rule.y),
-                            static_cast<int>(area.x + command.rule.xLimit), static_cast<int>(y + command.rule.y));
-                break;
-            case PaintCommandKind::Empty:
-            default:
-                break;
-            }
-        }
-    }
+    wxMutexLocker lock(textCtrlMutex());
+    zvMLCtrl::PaintLines(*this, dc, first, count, text, renderer, renderer.TextRect());
+    // The caller goes on to the markers and strips without our clipping.
     dc.DestroyClippingRegion();
 }
 
