@@ -336,3 +336,38 @@ TEST_F(Segments, ScrollingLoadsTheSegmentAroundTheTargetLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Segments, FailedRangeWriteIsReportedAndChangesNothing)
+{
+    SegView& view = Open("alpha\nbeta\n", ZV_EOL_LF, 0, wxFile::read);
+    ASSERT_TRUE(view.LoadSegmentForPane(0, 0, 100));
+    const std::vector<wchar_t> t = Wide("new");
+    EXPECT_EQ(-1, view.WriteRangeForPane(0, 0, 5, false, false, false, t.data(), 3));
+    EXPECT_EQ("alpha\nbeta\n", zvtest::ReadFile(path_));
+    EXPECT_EQ(Wide("alpha\nbeta\n"), Loaded(view));
+    ASSERT_EQ(1u, asker_.messages.size());
+    EXPECT_TRUE(asker_.messages[0].StartsWith("File read/write error"));
+    EXPECT_EQ("Zavrine", asker_.captions[0]);
+    // The undo history's form reports the failure too.
+    EXPECT_FALSE(view.WriteRange(0, 5, t.data(), 3));
+}
+
+TEST_F(Segments, HiddenLinesWidenTheSegmentToReachVisibleLines)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += "l" + std::to_string(i) + "\n";
+    SegView& view = Open(bytes);
+    doc_.SetHiddenRanges({{10, 1900}});
+    ASSERT_TRUE(view.LoadSegmentForPane(0, 0, 100));
+    const viewData& data = view.GetPaneData(0);
+    EXPECT_EQ(0, data.segmentStart);
+    EXPECT_GT(data.segmentEnd, int64_t(bytes.find("l1901\n")));
+    EXPECT_EQ(data.segmentEnd, view.GetLoadedCharCount());
+    EXPECT_LE(data.segmentLength, 720000);
+    EXPECT_EQ(0, data.largeSegment);
+}
+
+}  // namespace
