@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 class TestApp : public wxApp {
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
         wxEntryCleanup();
         return 2;
     }
+    // Toolkit log records (a failed open, say) go to stderr: the GUI target
+    // would show them in a modal box at exit, with no one to close it.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
