@@ -13,6 +13,7 @@
 
 #include "EncodeText.h"
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -26,48 +27,11 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 std::vector<wchar_t> Wide(const std::u32string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 
 // Records the document's messages instead of showing boxes.
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
-class PaneDoc : public zvDocument {
-public:
-    using zvDocument::m_lineTerminator;
-    bool OpenFile(const std::string& path, int32_t encoding, wxFile::OpenMode mode)
-    {
-        SetEncoding(encoding);
-        m_lineTerminator = 1;
-        return GetFile().Open(W(path).wc_str(), mode);
-    }
-};
+using PaneDoc = zvtest::TestDocument;
 
-class PaneView : public zvView {
-public:
-    ~PaneView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
-};
+using PaneView = zvtest::TestView;
 
 class Panes : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -21,15 +22,7 @@ namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
 class OpsDoc : public zvDocument {
 public:
@@ -42,26 +35,8 @@ public:
     }
 };
 
-class OpsView : public zvView {
+class OpsView : public zvtest::TestView {
 public:
-    ~OpsView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
     int64_t EofCaret() const { return m_eofCaret; }
 };
 

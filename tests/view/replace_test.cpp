@@ -13,6 +13,7 @@
 
 #include "EncodeText.h"
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -25,47 +26,11 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 std::vector<wchar_t> Wide(const std::string& ascii) { return std::vector<wchar_t>(ascii.begin(), ascii.end()); }
 
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
-class ReplaceDoc : public zvDocument {
-public:
-    bool OpenFile(const std::string& path, int32_t encoding, wxFile::OpenMode mode)
-    {
-        SetEncoding(encoding);
-        m_lineTerminator = ZV_EOL_LF;
-        return GetFile().Open(W(path).wc_str(), mode);
-    }
-};
+using ReplaceDoc = zvtest::TestDocument;
 
-class ReplaceView : public zvView {
-public:
-    ~ReplaceView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
-};
+using ReplaceView = zvtest::TestView;
 
 // "line00\n" ... : seven bytes a line.
 std::string Lines(int count)

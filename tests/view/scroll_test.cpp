@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -22,15 +23,7 @@ namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
-class QuietAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using QuietAsker = zvtest::RecordingAsker;
 
 class ScrollDoc : public zvDocument {
 public:
@@ -44,26 +37,7 @@ public:
     }
 };
 
-class ScrollView : public zvView {
-public:
-    ~ScrollView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-};
+using ScrollView = zvtest::TestView;
 
 // Every line is 12 bytes ("L0000123 ab\n"): line k starts at 12 k.
 constexpr int64_t kLineBytes = 12;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -26,17 +27,7 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 std::vector<wchar_t> Wide(const std::u32string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 std::vector<wchar_t> Wide(const std::string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString& caption, long) override
-    {
-        messages.push_back(text);
-        captions.push_back(caption);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-    std::vector<wxString> captions;
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
 class SegDoc : public zvDocument {
 public:
@@ -49,27 +40,7 @@ public:
     }
 };
 
-class SegView : public zvView {
-public:
-    ~SegView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
-};
+using SegView = zvtest::TestView;
 
 class Segments : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 
 #include "EncodeText.h"
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -30,51 +31,11 @@ inline std::wstring Loaded(zvView& view, int pane = 0)
 }
 
 // Records the document's messages instead of showing boxes.
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
-class TypeDoc : public zvDocument {
-public:
-    using zvDocument::m_bomSize;
-    using zvDocument::m_lineTerminator;
-    using zvDocument::m_readOnly;
-    bool OpenFile(const std::string& path, int32_t encoding, wxFile::OpenMode mode)
-    {
-        SetEncoding(encoding);
-        m_lineTerminator = 1;
-        return GetFile().Open(W(path).wc_str(), mode);
-    }
-};
+using TypeDoc = zvtest::TestDocument;
 
-class TypeView : public zvView {
-public:
-    ~TypeView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
-    void SetActive(int pane) { m_activePane = pane; }
-};
+using TypeView = zvtest::TestView;
 
 class ViewFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,71 @@
+// What view tests share: a document opened straight on a working file, a
+// view attached to it without a document manager, and an asker that keeps
+// the messages the document shows.
+#pragma once
+
+#include <wx/file.h>
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+#include "zvDoc.h"
+#include "zvDocAsker.h"
+#include "zvView.h"
+
+namespace zvtest {
+
+class RecordingAsker : public zvDocAsker {
+public:
+    int Message(const wxString& text, const wxString& caption, long) override
+    {
+        messages.push_back(text);
+        captions.push_back(caption);
+        return wxOK;
+    }
+    std::vector<wxString> messages;
+    std::vector<wxString> captions;
+};
+
+class TestDocument : public zvDocument {
+public:
+    using zvDocument::m_bomSize;
+    using zvDocument::m_lineTerminator;
+    using zvDocument::m_readOnly;
+
+    // Opens the file as the working file itself, in an encoding and with a
+    // line terminator (0 CR LF, 1 LF, 2 CR) and a BOM size.
+    bool OpenFile(const std::string& path, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write,
+                  int32_t terminator = 1, int32_t bom = 0)
+    {
+        SetEncoding(encoding);
+        m_lineTerminator = terminator;
+        m_bomSize = bom;
+        return GetFile().Open(wxString::FromUTF8(path).wc_str(), mode);
+    }
+};
+
+class TestView : public zvView {
+public:
+    ~TestView() override { Detach(); }
+    void Attach(wxDocument* doc)
+    {
+        m_viewDocument = doc;
+        doc->GetViews().Append(this);
+    }
+    void Detach()
+    {
+        RemovePane(nullptr);
+        if (m_frame) {
+            m_frame->Destroy();
+            m_frame = nullptr;
+        }
+        if (m_viewDocument)
+            m_viewDocument->GetViews().DeleteObject(this);
+        m_viewDocument = nullptr;
+    }
+    void Split() { m_splitMode = 1; }
+    void SetActive(int pane) { m_activePane = pane; }
+};
+
+} // namespace zvtest
