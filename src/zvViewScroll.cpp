@@ -232,6 +232,10 @@ int zvView::ScrollToPositionForPane(int pane, int64_t offset, int placement, int
                 if (ctrl && data.caretCount > ctrl->CaretCount() && data.segmentLength > 1439997)
                     RemoveCaretsForPane(pane, -1);
             }
+            // The control's caret indices belonged to the old text; the
+            // pane's offsets are what counts.
+            if (loaded && ctrl)
+                ApplySelectionToCtrlForPane(pane, true, false, -1);
         }
     }
 

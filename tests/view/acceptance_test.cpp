@@ -261,10 +261,6 @@ TEST_F(Acceptance, GigabyteFileLastLineAndBackTypingAtBothEndsAndUndo)
     view.GotoLineForPane(0, kLines - 1, kLineBytes - 1);
     const int64_t end = lastStart + 1 + kLineBytes - 1;
     EXPECT_EQ(end, data.caretPos);
-    // Going to a line outside the loaded text leaves the control's caret
-    // where it was in the old text (see GoToAFarLineThenTypeLandsAtTheTarget);
-    // placing the selection again once the segment is loaded puts it there.
-    view.SetSelectionForPane(0, end, end);
     EXPECT_EQ(view.OffsetToCharIndexForPane(0, end), view.GetTextCtrl(0)->CaretIndex(0));
     EXPECT_EQ(1, view.TypeAtCarets('L', false));
     ASSERT_TRUE(view.WriteBackPane(0));
@@ -294,8 +290,7 @@ TEST_F(Acceptance, GigabyteFileLastLineAndBackTypingAtBothEndsAndUndo)
 // Go to line selects the target before the segment holding it is loaded;
 // the control's caret must then follow the selection into the new text, or
 // typing lands at the old caret index of the new segment.
-// Disabled until placement re-applies the selection after a load.
-TEST_F(Acceptance, DISABLED_GoToAFarLineThenTypeLandsAtTheTarget)
+TEST_F(Acceptance, GoToAFarLineThenTypeLandsAtTheTarget)
 {
     const int64_t lines = 40000;  // 2.5 MB, several segments
     std::string bytes;
