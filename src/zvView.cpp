@@ -199,6 +199,7 @@ bool zvView::CreatePaneControl(int pane)
         return false;
     }
     data.textCtrl = ctrl;
+    BindPaneEvents(pane);
     if (zvDocument* doc = GetZvDocument())
         ReadSegmentForPane(pane, doc->GetBOMSize());
     return true;

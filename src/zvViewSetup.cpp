@@ -70,13 +70,7 @@ zvTextCtrl* zvView::CreatePaneControl(wxWindow* parent, const wxString& name, co
     m_splitMode = splitKind;
     m_activePane = splitKind != 0 && pane == 1 ? 1 : 0;
 
-    ctrl->Bind(wxEVT_KEY_DOWN, &zvView::OnPaneKeyDown, this);
-    ctrl->Bind(wxEVT_CHAR, &zvView::OnPaneChar, this);
-    for (const wxEventTypeTag<wxScrollWinEvent>& type :
-         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
-          wxEVT_SCROLLWIN_THUMBRELEASE})
-        ctrl->Bind(type, &zvView::OnPaneScrollWin, this);
+    BindPaneEvents(pane);
 
     SetUpNewPane(pane);
     ctrl->SetSize(size);

@@ -363,7 +363,6 @@ TEST_F(Commands, MultiCaretIsRefusedInHexAndColumnModeAndWhenSwitchedOff)
 TEST_F(Commands, IncrementalSearchEndsOnFocusLossUnlessHeld)
 {
     CmdView& view = Open("abc\n");
-    view.BindPaneEvents(0);
     zvTextCtrl* ctrl = view.GetTextCtrl(0);
     auto loseFocus = [ctrl] {
         wxFocusEvent lost(wxEVT_KILL_FOCUS, ctrl->GetId());
