@@ -22,8 +22,6 @@
 
 namespace {
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
-
 std::vector<wchar_t> Wide(const std::u32string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 
 // Records the document's messages instead of showing boxes.
@@ -37,19 +35,12 @@ class Panes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        // A failed toolkit check fails the test instead of opening a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-        });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         views_.clear();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     // A document on a file of the bytes, one view with a window and pane 0.
     PaneView& Open(const std::string& bytes, int32_t encoding, wxFile::OpenMode mode = wxFile::read_write)

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+
+#include "Generated/zvConfig.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
 #include "zvView.h"
@@ -67,5 +71,22 @@ public:
     void Split() { m_splitMode = 1; }
     void SetActive(int pane) { m_activePane = pane; }
 };
+
+// A view test's own settings file, the asker that keeps the document's
+// messages, and toolkit checks that fail the test instead of opening a box.
+// Returns the asker to put back at the end.
+inline zvDocAsker* BeginViewTest(const std::string& confPath, zvDocAsker* asker)
+{
+    zvConfig::SetPathsForTesting(wxString::FromUTF8(confPath));
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                          const wxString& msg) { ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg; });
+    return zvDocument::SetAsker(asker);
+}
+
+inline void EndViewTest(zvDocAsker* previous)
+{
+    zvDocument::SetAsker(previous);
+    zvConfig::DeleteInstance();
+}
 
 } // namespace zvtest

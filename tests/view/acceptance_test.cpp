@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
@@ -50,28 +51,7 @@ public:
     }
 };
 
-class BigView : public zvView {
-public:
-    ~BigView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
-    void SetActive(int pane) { m_activePane = pane; }
-};
+using BigView = zvtest::TestView;
 
 // Every line is 64 bytes: ten digits of its number, a blank, letters, LF.
 // Line k starts at 64 k; the last line reads differently.
@@ -172,18 +152,12 @@ class Acceptance : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-        });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         view_.reset();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     // A view with one shown pane over the working file at path_.
     BigView& OpenView()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ViewTestKit.h"
 #include "TestEnv.h"
 #include "commands/zvCommandIds.h"
 #include "zvDoc.h"
@@ -45,29 +46,11 @@ public:
     }
 };
 
-class CmdView : public zvView {
+class CmdView : public zvtest::TestView {
 public:
     using zvView::m_incSearchActive;
     using zvView::m_incSearchHeld;
     using zvView::m_incSearchText;
-    ~CmdView() override { Detach(); }
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void Split() { m_splitMode = 1; }
     // Sends a menu command as the document window would.
     bool Send(int id)
     {
@@ -80,18 +63,12 @@ class Commands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-        });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         view_.reset();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     CmdView& Open(const std::string& bytes)
     {
@@ -400,8 +377,9 @@ TEST_F(Commands, NotificationAnswersChangeOnlyTheWriteBits)
     const bool root = ::geteuid() == 0;
     EXPECT_TRUE(answer(10004, wxID_YES));
     EXPECT_EQ(0440u, mode());
-    if (root)
+    if (root) {
         EXPECT_TRUE(doc_.IsReadOnly());
+    }
     EXPECT_TRUE(answer(10003, wxID_YES));
     EXPECT_EQ(0200u, mode() & 0200);
     EXPECT_EQ(0u, mode() & 0007);  // never opened to others

@@ -44,18 +44,12 @@ class PaneOps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-        });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         views_.clear();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     // A document on a file of the bytes and one view with pane 0.
     OpsView& Open(const std::string& bytes)

@@ -22,8 +22,6 @@
 
 namespace {
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
-
 std::vector<wchar_t> Wide(const std::string& ascii) { return std::vector<wchar_t>(ascii.begin(), ascii.end()); }
 
 using RecordingAsker = zvtest::RecordingAsker;
@@ -48,18 +46,12 @@ class Replace : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg;
-        });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         view_.reset();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     // One view over a file of the bytes, split into two panes.
     ReplaceView& Open(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)

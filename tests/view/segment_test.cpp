@@ -24,7 +24,6 @@ namespace {
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
-std::vector<wchar_t> Wide(const std::u32string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 std::vector<wchar_t> Wide(const std::string& text) { return std::vector<wchar_t>(text.begin(), text.end()); }
 
 using RecordingAsker = zvtest::RecordingAsker;
@@ -46,16 +45,12 @@ class Segments : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) { ADD_FAILURE() << file << ":" << line << " " << cond << " " << msg; });
+        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
     }
     void TearDown() override
     {
         views_.clear();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
+        zvtest::EndViewTest(previous_);
     }
     SegView& Open(const std::string& bytes, int32_t terminator = ZV_EOL_LF, int32_t bom = 0,
                   wxFile::OpenMode mode = wxFile::read_write)
