@@ -465,10 +465,12 @@ TEST_F(AppServicesFixture, LastJobToEndAfterAnExitRequestEndsTheApplication)
 // A job whose body waits until the test lets it go.
 class GatedJob : public mrxThread {
 public:
-    GatedJob(std::shared_future<void> gate, std::atomic<int>* running)
-        : mrxThread(nullptr, nullptr, 47), m_gate(std::move(gate)), m_running(running)
+    GatedJob(std::shared_future<void> gate, std::atomic<int>* running, std::atomic<int>* alive)
+        : mrxThread(nullptr, nullptr, 47), m_gate(std::move(gate)), m_running(running), m_alive(alive)
     {
+        ++*m_alive;
     }
+    ~GatedJob() override { --*m_alive; }
 
 protected:
     void RunJob() override
@@ -480,6 +482,7 @@ protected:
 private:
     std::shared_future<void> m_gate;
     std::atomic<int>* m_running;
+    std::atomic<int>* m_alive;
 };
 
 TEST_F(AppServicesFixture, RunningJobsRegisterAndTheLastOneQueuesTheExit)
@@ -487,8 +490,9 @@ TEST_F(AppServicesFixture, RunningJobsRegisterAndTheLastOneQueuesTheExit)
     std::promise<void> open;
     std::shared_future<void> gate = open.get_future().share();
     std::atomic<int> running{0};
+    static std::atomic<int> alive{0};
     for (int i = 0; i < 3; ++i) {
-        auto* job = new GatedJob(gate, &running);  // detached: deletes itself
+        auto* job = new GatedJob(gate, &running, &alive);  // detached: deletes itself
         ASSERT_EQ(job->Create(), wxTHREAD_NO_ERROR);
         ASSERT_EQ(job->Run(), wxTHREAD_NO_ERROR);
     }
@@ -501,6 +505,12 @@ TEST_F(AppServicesFixture, RunningJobsRegisterAndTheLastOneQueuesTheExit)
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return exits > 0; }));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(mrxThread::GetRunningJobCount(), 0u);
+    lock.unlock();
+    // The jobs delete themselves after they unregistered; the program must
+    // not end while one is still winding down.
+    while (alive > 0)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 } // namespace
