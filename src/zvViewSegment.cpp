@@ -56,7 +56,9 @@ bool WindowEdgeIndex(zvView& view, int pane, bool forward, int64_t* index)
     if (!ctrl)
         return false;
     wxMutexLocker lock(textCtrlMutex());
-    *index = forward ? ctrl->GetLastVisibleIndex() : ctrl->GetFirstVisibleIndex();
+    // The edge the stretch continues from is the one the travel leaves
+    // behind, so that what the window shows stays loaded.
+    *index = forward ? ctrl->GetFirstVisibleIndex() : ctrl->GetLastVisibleIndex();
     return true;
 }
 

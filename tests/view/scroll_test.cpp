@@ -100,6 +100,7 @@ protected:
     std::string path_;
     ScrollDoc doc_;
     std::unique_ptr<ScrollView> view_;
+    void PageToTheEndAndBack(bool withIndex);
 };
 
 // ---- line numbers ---------------------------------------------------------------------------
@@ -268,12 +269,17 @@ TEST_F(Scrolling, PlacementModesPutTheLineOnTheirRow)
     EXPECT_EQ(2, view.GetWindowRowForPane(0, view.OffsetToCharIndexForPane(0, offset)));
 }
 
-TEST_F(Scrolling, PagingDownLoadsTheNextStretchesUpToTheLastLine)
+// Pages down to the last line and back up to the first, one page of lines
+// per step wherever a segment change falls.
+void Scrolling::PageToTheEndAndBack(bool withIndex)
 {
     const int64_t lines = 120000;
     ScrollView& view = OpenLarge(lines);
-    // As after the content parse that a file of this size gets.
-    ASSERT_TRUE(doc_.BuildLineIndex(0));
+    // As after the content parse that a file of this size gets, or before
+    // it has finished.
+    if (withIndex) {
+        ASSERT_TRUE(doc_.BuildLineIndex(0));
+    }
     const viewData& data = view.GetPaneData(0);
     const int64_t rows = view.GetPageRowsForPane(0, false);
     ASSERT_GT(rows, 2);
@@ -314,6 +320,10 @@ TEST_F(Scrolling, PagingDownLoadsTheNextStretchesUpToTheLastLine)
         view.ScrollByLinesForPane(0, zvTextCtrl::ScrollKind_PageUp, 0);
     EXPECT_EQ(0, view.GetFirstVisibleOffsetForPane(0));
 }
+
+TEST_F(Scrolling, PagingDownLoadsTheNextStretchesUpToTheLastLine) { PageToTheEndAndBack(true); }
+
+TEST_F(Scrolling, PagingWithoutALineIndexKeepsTheWindowAcrossSegmentChanges) { PageToTheEndAndBack(false); }
 
 TEST_F(Scrolling, ThumbInTheMiddlePutsTheMiddleLineAtTheTop)
 {
