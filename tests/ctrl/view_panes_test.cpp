@@ -31,34 +31,15 @@ using PaneDoc = zvtest::TestDocument;
 
 using PaneView = zvtest::TestView;
 
-class Panes : public ::testing::Test {
+class Panes : public zvtest::ViewTest<> {
 protected:
-    void SetUp() override
-    {
-        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
-    }
-    void TearDown() override
-    {
-        views_.clear();
-        zvtest::EndViewTest(previous_);
-    }
     // A document on a file of the bytes, one view with a window and pane 0.
     PaneView& Open(const std::string& bytes, int32_t encoding, wxFile::OpenMode mode = wxFile::read_write)
     {
-        path_ = dir_.file("work.txt");
-        zvtest::WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
+        WriteAndOpen(bytes, encoding, mode);
         return AddView();
     }
-    PaneView& AddView()
-    {
-        views_.push_back(std::make_unique<PaneView>());
-        PaneView& view = *views_.back();
-        view.Attach(&doc_);
-        view.SetFrame(new zvMDIChildFrame(nullptr, "pane test"));
-        EXPECT_TRUE(view.CreatePaneControl(0));
-        return view;
-    }
+    PaneView& AddView() { return ViewTest::AddView("pane test"); }
     static zvTextCtrl* MakeCtrl(PaneView& view)
     {
         auto* ctrl = new zvTextCtrl();
@@ -73,13 +54,6 @@ protected:
         return text;
     }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    RecordingAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    PaneDoc doc_;
-    std::vector<std::unique_ptr<PaneView>> views_;
 };
 
 TEST_F(Panes, Utf8SegmentMapsEachWayAndEndsAtTheSegmentEndWhileUnchanged)

@@ -6,8 +6,11 @@
 #include <wx/file.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 #include <wx/debug.h>
@@ -88,5 +91,43 @@ inline void EndViewTest(zvDocAsker* previous)
     zvDocument::SetAsker(previous);
     zvConfig::DeleteInstance();
 }
+
+// A fixture with its own HOME, settings file and asker, a document on a
+// working file in a temporary folder, and the views made over it.
+template <class View = TestView, class Doc = TestDocument>
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = BeginViewTest(dir_.file("zvx.conf"), &asker_); }
+    void TearDown() override
+    {
+        views_.clear();
+        EndViewTest(previous_);
+    }
+    // Writes the bytes as the working file and opens the document on it.
+    void WriteAndOpen(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)
+    {
+        path_ = dir_.file("work.txt");
+        WriteFile(path_, bytes);
+        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
+    }
+    // One more view of the document, with a window and pane 0.
+    View& AddView(const char* title)
+    {
+        views_.push_back(std::make_unique<View>());
+        View& view = *views_.back();
+        view.Attach(&doc_);
+        view.SetFrame(new zvMDIChildFrame(nullptr, title));
+        EXPECT_TRUE(view.CreatePaneControl(0));
+        return view;
+    }
+
+    ScopedHome home_;
+    TempDir dir_;
+    RecordingAsker asker_;
+    zvDocAsker* previous_ = nullptr;
+    std::string path_;
+    Doc doc_;
+    std::vector<std::unique_ptr<View>> views_;
+};
 
 } // namespace zvtest

@@ -20,49 +20,21 @@
 
 namespace {
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 using RecordingAsker = zvtest::RecordingAsker;
-
-class OpsDoc : public zvDocument {
-public:
-    using zvDocument::m_lineTerminator;
-    bool OpenFile(const std::string& path)
-    {
-        SetEncoding(4);
-        m_lineTerminator = 1;
-        return GetFile().Open(W(path).wc_str(), wxFile::read_write);
-    }
-};
 
 class OpsView : public zvtest::TestView {
 public:
     int64_t EofCaret() const { return m_eofCaret; }
 };
 
-class PaneOps : public ::testing::Test {
+class PaneOps : public zvtest::ViewTest<OpsView> {
 protected:
-    void SetUp() override
-    {
-        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
-    }
-    void TearDown() override
-    {
-        views_.clear();
-        zvtest::EndViewTest(previous_);
-    }
     // A document on a file of the bytes and one view with pane 0.
     OpsView& Open(const std::string& bytes)
     {
-        path_ = dir_.file("work.txt");
-        zvtest::WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_));
-        views_.push_back(std::make_unique<OpsView>());
-        OpsView& view = *views_.back();
-        view.Attach(&doc_);
-        view.SetFrame(new zvMDIChildFrame(nullptr, "pane ops test"));
-        EXPECT_TRUE(view.CreatePaneControl(0));
-        return view;
+        WriteAndOpen(bytes);
+        return AddView("pane ops test");
     }
     // A second pane's control in the view's window.
     static zvTextCtrl* AddSecondPane(OpsView& view)
@@ -75,13 +47,6 @@ protected:
         return ctrl;
     }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    RecordingAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    OpsDoc doc_;
-    std::vector<std::unique_ptr<OpsView>> views_;
 };
 
 // ---- a pane without a control ----

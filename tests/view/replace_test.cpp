@@ -42,27 +42,13 @@ std::string Lines(int count)
     return s;
 }
 
-class Replace : public ::testing::Test {
+class Replace : public zvtest::ViewTest<ReplaceView> {
 protected:
-    void SetUp() override
-    {
-        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
-    }
-    void TearDown() override
-    {
-        view_.reset();
-        zvtest::EndViewTest(previous_);
-    }
     // One view over a file of the bytes, split into two panes.
     ReplaceView& Open(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)
     {
-        path_ = dir_.file("work.txt");
-        zvtest::WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
-        view_ = std::make_unique<ReplaceView>();
-        view_->Attach(&doc_);
-        view_->SetFrame(new zvMDIChildFrame(nullptr, "replace test"));
-        EXPECT_TRUE(view_->CreatePaneControl(0));
+        WriteAndOpen(bytes, encoding, mode);
+        view_ = &AddView("replace test");
         view_->Split();
         EXPECT_TRUE(view_->CreatePaneControl(1));
         return *view_;
@@ -91,13 +77,7 @@ protected:
         }
     }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    RecordingAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    ReplaceDoc doc_;
-    std::unique_ptr<ReplaceView> view_;
+    ReplaceView* view_ = nullptr;
 };
 
 // Both panes show the whole file; an edit in either reaches the other at

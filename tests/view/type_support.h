@@ -37,33 +37,18 @@ using TypeDoc = zvtest::TestDocument;
 
 using TypeView = zvtest::TestView;
 
-class ViewFixture : public ::testing::Test {
+class ViewFixture : public zvtest::ViewTest<> {
 protected:
-    void SetUp() override
-    {
-        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
-    }
-    void TearDown() override
-    {
-        views_.clear();
-        zvtest::EndViewTest(previous_);
-    }
     // A document on a file of the bytes (UTF-8 unless told), one view with
     // pane 0 holding the whole file.
     TypeView& Open(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)
     {
-        path_ = dir_.file("work.txt");
-        zvtest::WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
+        WriteAndOpen(bytes, encoding, mode);
         return AddView();
     }
     TypeView& AddView()
     {
-        views_.push_back(std::make_unique<TypeView>());
-        TypeView& view = *views_.back();
-        view.Attach(&doc_);
-        view.SetFrame(new zvMDIChildFrame(nullptr, "typing test"));
-        EXPECT_TRUE(view.CreatePaneControl(0));
+        TypeView& view = ViewTest::AddView("typing test");
         EXPECT_TRUE(view.ReadPaneSegment(0, 0, int64_t(zvtest::ReadFile(path_).size())));
         return view;
     }
@@ -78,13 +63,6 @@ protected:
     }
     std::string File() const { return zvtest::ReadFile(path_); }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    RecordingAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    TypeDoc doc_;
-    std::vector<std::unique_ptr<TypeView>> views_;
 };
 
 } // namespace typetest
