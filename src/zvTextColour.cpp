@@ -238,14 +238,30 @@ void PieceColourer::EmitGap(int64_t from, int64_t to, bool lookUp)
     Emit(runStart, to, normal.foreground, normal.background, 0);
 }
 
+// The opening and closing strings of a language's block comment, or of its
+// alternate block comment.
+struct BlockCommentPair {
+    BlockCommentPair(const SyntaxInfo& syn, bool alternate)
+        : on(alternate ? syn.blockCommentOnAlt : syn.blockCommentOn),
+          off(alternate ? syn.blockCommentOffAlt : syn.blockCommentOff),
+          onLength(alternate ? syn.blockCommentOnAltLength : syn.blockCommentOnLength),
+          offLength(alternate ? syn.blockCommentOffAltLength : syn.blockCommentOffLength)
+    {
+    }
+    const wchar_t* on;
+    const wchar_t* off;
+    int32_t onLength;
+    int32_t offLength;
+};
+
 int64_t PieceColourer::ContinueBlockComment()
 {
     const bool alternate = m_ctx.commentState < 0;
-    const SyntaxInfo& syn = m_ctx.syntax;
-    const wchar_t* on = alternate ? syn.blockCommentOnAlt : syn.blockCommentOn;
-    const wchar_t* off = alternate ? syn.blockCommentOffAlt : syn.blockCommentOff;
-    const int32_t onLength = alternate ? syn.blockCommentOnAltLength : syn.blockCommentOnLength;
-    const int32_t offLength = alternate ? syn.blockCommentOffAltLength : syn.blockCommentOffLength;
+    const BlockCommentPair pair(m_ctx.syntax, alternate);
+    const wchar_t* on = pair.on;
+    const wchar_t* off = pair.off;
+    const int32_t onLength = pair.onLength;
+    const int32_t offLength = pair.offLength;
     int32_t& depth = m_ctx.syntax.scanState[alternate ? 1 : 0];
     int64_t end = m_count;
     int64_t p = 0;
@@ -275,11 +291,11 @@ int64_t PieceColourer::ContinueBlockComment()
 
 int64_t PieceColourer::CompleteBlockComment(int64_t pos, bool alternate)
 {
-    const SyntaxInfo& syn = m_ctx.syntax;
-    const wchar_t* on = alternate ? syn.blockCommentOnAlt : syn.blockCommentOn;
-    const wchar_t* off = alternate ? syn.blockCommentOffAlt : syn.blockCommentOff;
-    const int32_t onLength = alternate ? syn.blockCommentOnAltLength : syn.blockCommentOnLength;
-    const int32_t offLength = alternate ? syn.blockCommentOffAltLength : syn.blockCommentOffLength;
+    const BlockCommentPair pair(m_ctx.syntax, alternate);
+    const wchar_t* on = pair.on;
+    const wchar_t* off = pair.off;
+    const int32_t onLength = pair.onLength;
+    const int32_t offLength = pair.offLength;
     int32_t& depth = m_ctx.syntax.scanState[alternate ? 1 : 0];
     int64_t p = pos + onLength;
     m_ctx.commentState = alternate ? -1 : 1;
