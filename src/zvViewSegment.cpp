@@ -39,17 +39,8 @@ int64_t CharWidth(const zvDocument* doc)
 
 int64_t EvenDown(int64_t value) { return value & ~int64_t(1); }
 
-// Lines that fit in the pane's window (at least one).
-int64_t PageLines(zvView& view, int pane)
-{
-    zvTextCtrl* ctrl = view.GetTextCtrl(pane);
-    if (!ctrl)
-        return 1;
-    wxMutexLocker lock(textCtrlMutex());
-    return std::max<int64_t>(1, ctrl->GetRenderer().m_visibleRows);
-}
-
-// Character index of the window edge in the direction of travel.
+// Character index of the window edge that a stretch loaded in the direction
+// of travel continues from.
 bool WindowEdgeIndex(zvView& view, int pane, bool forward, int64_t* index)
 {
     zvTextCtrl* ctrl = view.GetTextCtrl(pane);
@@ -290,7 +281,7 @@ bool zvView::LoadSegmentForPane(int pane, int64_t start, int64_t length)
     if (!doc->WritePendingPaneEdits())
         return false;
     const int64_t top = data.textCtrl ? GetFirstVisibleOffsetForPane(pane) : -1;
-    const int64_t pageLines = PageLines(*this, pane);
+    const int64_t pageLines = GetPageRowsForPane(pane, false);
     const int64_t width = CharWidth(doc);
     length = std::max<int64_t>(0, length);
     int64_t count = length > std::numeric_limits<int64_t>::max() / width ? fileLength : length * width;
@@ -354,7 +345,7 @@ bool zvView::ScrollSegmentForPane(int pane, int64_t anchor, int64_t lineDelta)
     const int64_t fileLength = doc->GetFileLength();
     const int64_t bom = doc->GetBOMSize();
     const int64_t w = CharWidth(doc);
-    const int64_t v = PageLines(*this, pane);
+    const int64_t v = GetPageRowsForPane(pane, false);
     const int64_t s = std::max<int64_t>(2, data.segmentLength);
     const int64_t h = LineOf(doc, std::max<int64_t>(anchor, bom));
     const int64_t k = EvenDown(s / 3);
