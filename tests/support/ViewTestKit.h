@@ -13,11 +13,13 @@
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/debug.h>
 
 #include "Generated/zvConfig.h"
 #include "zvDoc.h"
 #include "zvDocAsker.h"
+#include "zvTextCtrl.h"
 #include "zvView.h"
 
 namespace zvtest {
@@ -104,11 +106,12 @@ protected:
         EndViewTest(previous_);
     }
     // Writes the bytes as the working file and opens the document on it.
-    void WriteAndOpen(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write)
+    void WriteAndOpen(const std::string& bytes, int32_t encoding = 4, wxFile::OpenMode mode = wxFile::read_write,
+                      int32_t terminator = 1)
     {
         path_ = dir_.file("work.txt");
         WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode));
+        EXPECT_TRUE(doc_.OpenFile(path_, encoding, mode, terminator));
     }
     // One more view of the document, with a window and pane 0.
     View& AddView(const char* title)
@@ -118,6 +121,19 @@ protected:
         view.Attach(&doc_);
         view.SetFrame(new zvMDIChildFrame(nullptr, title));
         EXPECT_TRUE(view.CreatePaneControl(0));
+        return view;
+    }
+    // The same, with the window shown and the pane laid out at 640 x 480,
+    // as placement and paging need real rows.
+    View& AddShownView(const char* title)
+    {
+        View& view = AddView(title);
+        view.GetFrame()->Show();
+        if (zvTextCtrl* ctrl = view.GetTextCtrl(0)) {
+            view.GetFrame()->SetClientSize(640, 480);
+            ctrl->SetSize(0, 0, 640, 480);
+            wxTheApp->Yield(true);
+        }
         return view;
     }
 

@@ -29,27 +29,7 @@
 
 namespace {
 
-wxString W(const std::string& s) { return wxString::FromUTF8(s); }
-
-class RecordingAsker : public zvDocAsker {
-public:
-    int Message(const wxString& text, const wxString&, long) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
-
-class BigDoc : public zvDocument {
-public:
-    bool OpenFile(const std::string& path)
-    {
-        SetEncoding(4);
-        m_lineTerminator = ZV_EOL_LF;
-        return GetFile().Open(W(path).wc_str(), wxFile::read_write);
-    }
-};
+using RecordingAsker = zvtest::RecordingAsker;
 
 using BigView = zvtest::TestView;
 
@@ -148,32 +128,13 @@ int64_t PeakRssBytes()
     return int64_t(usage.ru_maxrss) * 1024;
 }
 
-class Acceptance : public ::testing::Test {
+class Acceptance : public zvtest::ViewTest<BigView> {
 protected:
-    void SetUp() override
-    {
-        previous_ = zvtest::BeginViewTest(dir_.file("zvx.conf"), &asker_);
-    }
-    void TearDown() override
-    {
-        view_.reset();
-        zvtest::EndViewTest(previous_);
-    }
     // A view with one shown pane over the working file at path_.
     BigView& OpenView()
     {
         EXPECT_TRUE(doc_.OpenFile(path_));
-        view_ = std::make_unique<BigView>();
-        view_->Attach(&doc_);
-        auto* frame = new zvMDIChildFrame(nullptr, "acceptance test");
-        view_->SetFrame(frame);
-        frame->Show();
-        EXPECT_TRUE(view_->CreatePaneControl(0));
-        if (zvTextCtrl* ctrl = view_->GetTextCtrl(0)) {
-            frame->SetClientSize(640, 480);
-            ctrl->SetSize(0, 0, 640, 480);
-            wxTheApp->Yield(true);
-        }
+        view_ = &AddShownView("acceptance test");
         return *view_;
     }
     std::wstring Loaded(int pane)
@@ -183,13 +144,7 @@ protected:
         return std::wstring(text.begin(), text.end());
     }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    RecordingAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    BigDoc doc_;
-    std::unique_ptr<BigView> view_;
+    BigView* view_ = nullptr;
 };
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 using RecordingAsker = zvtest::RecordingAsker;
 
 class OpsView : public zvtest::TestView {

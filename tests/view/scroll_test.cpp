@@ -25,18 +25,6 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 
 using QuietAsker = zvtest::RecordingAsker;
 
-class ScrollDoc : public zvDocument {
-public:
-    using zvDocument::m_bomSize;
-    using zvDocument::m_lineTerminator;
-    bool OpenFile(const std::string& path, int32_t terminator)
-    {
-        SetEncoding(4);
-        m_lineTerminator = terminator;
-        return GetFile().Open(W(path).wc_str(), wxFile::read_write);
-    }
-};
-
 using ScrollView = zvtest::TestView;
 
 // Every line is 12 bytes ("L0000123 ab\n"): line k starts at 12 k.
@@ -54,35 +42,12 @@ std::string NumberedLines(int64_t count)
     return text;
 }
 
-class Scrolling : public ::testing::Test {
+class Scrolling : public zvtest::ViewTest<ScrollView> {
 protected:
-    void SetUp() override
-    {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = zvDocument::SetAsker(&asker_);
-    }
-    void TearDown() override
-    {
-        view_.reset();
-        zvDocument::SetAsker(previous_);
-        zvConfig::DeleteInstance();
-    }
     ScrollView& Open(const std::string& bytes, int32_t terminator = 1)
     {
-        path_ = dir_.file("work.txt");
-        zvtest::WriteFile(path_, bytes);
-        EXPECT_TRUE(doc_.OpenFile(path_, terminator));
-        view_ = std::make_unique<ScrollView>();
-        view_->Attach(&doc_);
-        auto* frame = new zvMDIChildFrame(nullptr, "scroll test");
-        view_->SetFrame(frame);
-        frame->Show();
-        EXPECT_TRUE(view_->CreatePaneControl(0));
-        if (zvTextCtrl* ctrl = view_->GetTextCtrl(0)) {
-            frame->SetClientSize(640, 480);
-            ctrl->SetSize(0, 0, 640, 480);
-            wxTheApp->Yield(true);
-        }
+        WriteAndOpen(bytes, 4, wxFile::read_write, terminator);
+        view_ = &AddShownView("scroll test");
         return *view_;
     }
     // A pane that holds a segment around the file's start, as after opening.
@@ -93,14 +58,9 @@ protected:
         return view;
     }
 
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-    QuietAsker asker_;
-    zvDocAsker* previous_ = nullptr;
-    std::string path_;
-    ScrollDoc doc_;
-    std::unique_ptr<ScrollView> view_;
     void PageToTheEndAndBack(bool withIndex);
+
+    ScrollView* view_ = nullptr;
 };
 
 // ---- line numbers ---------------------------------------------------------------------------
