@@ -1,10 +1,12 @@
-// Zavrine ZVX entry point. The application object and its windows come with
-// the start-up work; until then the program says so and ends.
-#include <cstdio>
+// Zavrine ZVX entry point: registers the application object with the
+// toolkit and hands it the command line.
+#include "zvx.h"
+
+// The toolkit's creator checks its build options and makes one ZvxApp;
+// wxGetApp() of this unit returns it.
+wxIMPLEMENT_APP_NO_MAIN(ZvxApp);
 
 int main(int argc, char** argv)
 {
-    std::fputs("Zavrine ZVX: the editor window is not built yet; "
-               "the common library and the settings store are.\n", stdout);
-    return 0;
+    return wxEntry(argc, argv);
 }

@@ -1,29 +1,249 @@
-// The application object. Only the least that the document model calls
-// exists yet; start-up builds the real one.
+// The application object ZvxApp: the ordered start-up and exit, the command
+// line, the start-up lock and the single-instance channel, the list of main
+// frames, and the services every other part of the program reaches through
+// it through ZvxApp::Get() (null in tests and tools, which run their own
+// application object).
+//
+// Each section below belongs to one unit:
+//   START   zvxStartup.cpp   constructor, OnInit, OnExit, FilterEvent, base set-up
+//   FRAMES  zvxFrames.cpp    main-frame list, services, CreateMainWindow, templates
+//   CMDLINE zvxCmdLine.cpp   the command line (zvxCmdLine.h)
+//   IPC     zvxIPC.cpp       start-up lock and single-instance channel (zvxIPC.h)
+//   LATER   zvxLater.cpp     least bodies of services that later work fills in
 #pragma once
 
+#include <wx/app.h>
+#include <wx/gdicmn.h>
+#include <wx/intl.h>
 #include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "commands/zvKeyMap.h"
+#include "zvxCmdLine.h"
 
 class zvMain;
+class zvDocManager;
+class zvIPCServer;
+class zvView;
+class zvDocument;
+class wxWebView;
+class wxCmdLineParser;
+class TemplateManager;
+class CMRxAbortableWindow;
+class mrxThread;
 
-class ZvxApp {
+// One user tool as the "Tools" settings lists describe it (entry i of every
+// list is tool i).
+struct UserToolConfig {
+    wxString name;
+    wxString command;
+    wxString folder;
+    wxString bitmapPath;
+    int32_t saveFiles = 0;
+    int32_t capture = 0;
+    bool captureToOutput = false;
+    bool showConsole = false;
+    int32_t replace = 0;
+    wxString terminal;
+    wxString terminalCommand;
+};
+
+// One user clipboard store (clipboards 1 to 9; 0 is the system clipboard).
+struct zvUserClipboard {
+    wxString text;
+};
+
+// Event types of the application's own requests.
+wxDECLARE_EVENT(zvEVT_IPC, wxCommandEvent);            // 10000 file request, 10001 closed, 10002 Git state
+wxDECLARE_EVENT(zvEVT_VIEW_REQUEST, wxCommandEvent);   // 10000 check file, 10001 end search, 10002 refresh
+wxDECLARE_EVENT(zvEVT_UPDATE_VIEW_TITLES, wxCommandEvent); // text: a document's path
+
+class ZvxApp : public wxApp {
 public:
-    // The running application, null where none runs (tests, tools).
-    static ZvxApp* Get() { return nullptr; }
-    zvMain* GetMainFrame() const { return nullptr; }
-    // Loads the macro file and plays the named macro.
-    void RunMacro(const wxString& /*file*/, int /*value*/, const wxString& /*name*/, bool /*flag*/) {}
-    void RecordOpenFile(const wxString& /*path*/) {}
-    void RecordSaveAs(const wxString& /*path*/) {}
-    wxString GetWordfilesDir() const { return wxString(); }
-    // Paths the application remembers from the documents' opens and saves.
-    void SetLastFilePath(const wxString& /*path*/) {}
-    void SetLastSavedPath(const wxString& /*path*/) {}
-    bool IsActive() const { return true; }
-    // ---- macro recording and scripts: least bodies until the recorder and
-    // the script runner exist (nothing records, runs or plays) ----
+    // The running application; null where the program's own application
+    // object does not run (tests, tools).
+    static ZvxApp* Get();
+
+    ZvxApp();
+    ~ZvxApp() override;
+
+    // ==== START (zvxStartup.cpp) ==========================================
+    bool OnInit() override;
+    int OnExit() override;
+    int FilterEvent(wxEvent& event) override;
+    void OnAbout(wxCommandEvent& event);
+
+    void InitBaseApplication();
+    void LoadUserTools();
+
+    // True from the start of OnInit until the previous run is restored.
+    bool IsInitializing() const { return m_initializing; }
+    bool IsStartupComplete() const { return m_startupComplete; }
+    // Paths of "functions.log" and "application.log" (empty when the logs
+    // folder could not be made).
+    const wxString& GetFunctionsLogPath() const { return m_functionsLogPath; }
+    const wxString& GetApplicationLogPath() const { return m_applicationLogPath; }
+    // The quick-find thread's stop flag, written with a full fence at exit.
+    std::atomic<bool>& GetQuickFindStopFlag() { return m_quickFindStop; }
+    wxThreadIdType GetGuiThreadId() const { return m_guiThreadId; }
+
+    std::vector<UserToolConfig*>& GetUserTools() { return m_userTools; }
+    std::vector<zvUserClipboard*>& GetUserClipboards() { return m_userClipboards; }
+    TemplateManager* GetTemplateManager() const { return m_templates; }
+    const wxString& GetLastQuickOpenPath() const { return m_lastQuickOpenPath; }
+    const wxString& GetLastProjectOpenPath() const { return m_lastProjectOpenPath; }
+    void SetLastQuickOpenPath(const wxString& path) { m_lastQuickOpenPath = path; }
+    void SetLastProjectOpenPath(const wxString& path) { m_lastProjectOpenPath = path; }
+    // Paths the documents remember from their opens and saves.
+    void SetLastFilePath(const wxString& path) { m_lastFilePath = path; }
+    void SetLastSavedPath(const wxString& path) { m_lastSavedPath = path; }
+    const wxString& GetLastFilePath() const { return m_lastFilePath; }
+    const wxString& GetLastSavedPath() const { return m_lastSavedPath; }
+
+    // ==== FRAMES (zvxFrames.cpp) ==========================================
+    zvMain* GetMainFrame() const;
+    wxWindow* GetTopWindow() const override;
+    void SetCurrentMainFrame(zvMain* frame);
+    void RemoveMainFrame(zvMain* frame);
+    // List operations used by zvMain::Create, its destructor and the close-all walk.
+    std::list<zvMain*>::iterator AppendMainFrame(zvMain* frame);
+    void EraseMainFrame(std::list<zvMain*>::iterator entry);
+    size_t GetMainFrameCount() const { return m_mainFrames.size(); }
+    std::list<zvMain*> CopyMainFrames() const { return m_mainFrames; }
+    const std::list<zvMain*>& GetMainFrames() const { return m_mainFrames; }
+    long GetMainFrameIndex(const zvMain* frame) const;
+    void NumberMainFrames();
+    void ResetMainFrameNumbers();
+
+    zvDocManager* GetDocManager() const { return m_docManager; }
+    KeyMapTable& GetKeyMapTable() { return m_keyMap; }
+    const CommandLineOptions& GetCommandLineOptions() const { return m_cmdLine; }
+    CommandLineOptions& GetCommandLineOptions() { return m_cmdLine; }
+    void SetTemporaryFileChoice(int choice) { m_temporaryFileChoice = choice; }
+    int GetTemporaryFileChoice() const { return m_temporaryFileChoice; }
+
+    // The one way to make a main frame; null while another call runs.
+    zvMain* CreateMainWindow(bool show);
+    static wxRect FitWindowToDisplays(const wxRect& saved);
+    void LoadRecentFiles();
+
+    bool OpenRemoteFile(const wxString& path);
+    void ShowHelp(const wxString& topic, wxWindow* window);
+    bool OpenWithDefaultApplication(const wxString& path, bool flag);
+    void RunGitShellPaneCommand(CMRxAbortableWindow* owner, int command);
+
+    // Application command handlers (a command no window handled).
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileNewCustom(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnRecentRemoteFile(wxCommandEvent& event);
+    void OnNetAccountManager(wxCommandEvent& event);
+    void OnNetBrowse(wxCommandEvent& event);
+    void OnNetOpen(wxCommandEvent& event);
+    void OnUpdatePreferences(wxUpdateUIEvent& event);
+    void OnCloseAllExcept(wxCommandEvent& event);
+    void OnUpdateCloseAllExcept(wxUpdateUIEvent& event);
+    void OnActivateApp(wxActivateEvent& event);
+    void OnViewRequest(wxCommandEvent& event);
+    void OnUpdateViewTitles(wxCommandEvent& event);
+    void OnExecuteRequest(wxCommandEvent& event);
+    void OnFindProgramRequest(wxCommandEvent& event);
+
+    // ==== CMDLINE (zvxCmdLine.cpp) ========================================
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    // ==== IPC (zvxIPC.cpp) ================================================
+    static wxString GetIPCSocketName();
+    bool InitIPC(const wxString& socketName);
+    void OnIPCEvent(wxCommandEvent& event);
+    bool RaiseMainFrame();
+    zvIPCServer* GetIPCServer() const { return m_ipcServer; }
+
+    // ==== LATER (zvxLater.cpp): least bodies, filled in by later work =====
+    // Start-up steps of later work.
+    void InitLanguageResources();           // translations, then BuildCommandTable
+    void LoadPopupMenus();
+    void LoadToolbars();
+    void BuildToolToolbarDefinition(const wxString& name, const wxArrayString& tools);
+    void LoadMenuBar();
+    void InitTemplates();
+    void LoadConfigurationSettings(bool atStartup);
+    void ComputeDisplayScale(wxWindow* window);
+    void RestorePreviousRun();               // an empty document when nothing is open
+    void LoadStartupMacroFile();
+    void CloseMainFrames(bool force, bool exitAfter);
+    static void OnSigTerm(int signal);
+    wxString GetWordfilesDir() const;
+    wxString GetDefaultThemeDir() const;
+    wxString GetCustomThemeDir() const;
+    wxString GetTemplatesDir() const;
+
+    // Macros and scripts: nothing records, runs or plays yet.
     bool IsMacroRecording() const { return false; }
     bool IsScriptRunning() const { return false; }
     bool IsMacroPlaying() const { return false; }
-    // ---- end of macro recording and scripts ----
+    void RecordFileCommandInMacro(int commandId) {}
+    void RunLoadSaveMacro(int commandId) {}
+    // Loads the macro file and plays the named macro.
+    void RunMacro(const wxString& file, int repeat, const wxString& name, bool toEnd) {}
+    void RecordOpenFile(const wxString& path) {}
+    void RecordSaveAs(const wxString& path) {}
+
+protected:
+    // ---- START members ----
+    bool m_initializing = false;
+    bool m_closedByLogOutQuery = false;
+    bool m_startupComplete = false;
+    bool m_exitForGit = false;
+    std::atomic<bool> m_quickFindStop{false};
+    wxString m_functionsLogPath;
+    wxString m_applicationLogPath;
+    std::vector<zvUserClipboard*> m_userClipboards;
+    unsigned m_activeClipboard = 0;
+    std::vector<UserToolConfig*> m_userTools;
+    TemplateManager* m_templates = nullptr;
+    wxString m_lastQuickOpenPath;
+    wxString m_lastProjectOpenPath;
+    wxString m_lastFilePath;
+    wxString m_lastSavedPath;
+    wxThreadIdType m_guiThreadId = 0;
+    wxWebView* m_webView = nullptr;
+    wxLocale m_locale;
+    int m_startupLockFd = -1;
+    // Display scaling: mode, two percentages, two dots-per-inch values.
+    int m_scaleMode = 1;
+    int m_scalePercent[2] = {100, 100};
+    int m_scaleDpi[2] = {96, 96};
+    // Background jobs that exit holds the program for.
+    std::vector<mrxThread*> m_runningJobs;
+    bool m_exitWhenJobsDone = false;
+    wxMutex m_jobsMutex;
+
+    // ---- FRAMES members ----
+    std::list<zvMain*> m_mainFrames;
+    std::list<zvMain*>::iterator m_currentFrame = m_mainFrames.end();
+    zvDocManager* m_docManager = nullptr;
+    bool m_creatingMainWindow = false;
+    int m_temporaryFileChoice = 0;
+
+    // ---- CMDLINE members ----
+    CommandLineOptions m_cmdLine;
+
+    // ---- IPC members ----
+    zvIPCServer* m_ipcServer = nullptr;
+
+    // ---- shared ----
+    KeyMapTable m_keyMap;
+
+    wxDECLARE_EVENT_TABLE();
 };
+

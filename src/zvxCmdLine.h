@@ -1,0 +1,50 @@
+// The command line: the option table handed to the toolkit's parser, the
+// options record filled from its result, and the file request that a
+// command line makes and the single-instance channel carries.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <vector>
+
+class wxCmdLineParser;
+
+// One file named on the command line. Only line, column and path are acted
+// on; the flags and numbers travel in the text form.
+struct FileOpenRequest {
+    bool flag1 = false;
+    bool flag2 = false;
+    bool flag3 = false;
+    int32_t number1 = 1;
+    int32_t number2 = 1;
+    int64_t line = 0;    // counted from 0
+    int64_t column = 0;  // counted from 0
+    wxString path;
+
+    // Text form: eight fields joined by "|", the path as upper-case hex of
+    // its UTF-8 bytes.
+    wxString ToText() const;
+    static FileOpenRequest FromText(const wxString& text);
+};
+
+// The parsed command line.
+struct CommandLineOptions {
+    bool readOnly = false;
+    bool print = false;
+    int32_t instanceMode = 0;  // 0 the setting decides, 1 use a running instance, 2 a new one
+    bool configGiven = false;
+    wxString configPath;
+    bool macroGiven = false;
+    bool macroExit = false;
+    wxString macroName;
+    wxString macroFile;
+    bool scriptGiven = false;
+    bool scriptExit = false;
+    wxString scriptFile;
+    int32_t macroRepeat = 1;
+    std::vector<FileOpenRequest> files;
+    bool forceFocus = false;
+    bool exitAfterCommand = false;
+    wxString gitPrompt;
+};
