@@ -13,7 +13,7 @@
 #include <wx/filefn.h>
 
 #include "Generated/zvConfig.h"
-#include "commands/zvDefaultShortcuts.h"
+#include "commands/zvCommandTable.h"
 #include "commands/zvKeyStroke.h"
 #include "common/Log.h"
 #include "common/SafeFile.h"
@@ -38,7 +38,7 @@ bool LoadDefaultShortcuts(KeyMapTable& table, int scheme)
     size_t assigned = 0;
     int32_t commandId = 0;
     const wchar_t* text = nullptr;
-    for (int row = 0; GetDefaultShortcut(row, scheme, commandId, text); ++row) {
+    for (int32_t row = 0; GetDefaultKeyBinding(row, commandId, text, scheme); ++row) {
         if (!text || !*text)
             continue;
         bool alt = false, ctrl = false, shift = false, meta = false;

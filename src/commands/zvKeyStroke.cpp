@@ -235,6 +235,12 @@ wxString FormatKeyStroke(bool alt, bool ctrl, bool shift, bool meta, int32_t key
 
     // The blank is written by its name: a bare blank would vanish when the
     // text is read back, since reading drops every blank.
+    // A lone comma would end the keystroke when read back; doubled it is the key.
+    if (keyCode == L',')
+    {
+        text << wxS(",,");
+        return text;
+    }
     if (IsKeyableCharacter(keyCode) && keyCode != WXK_SPACE)
     {
         text << static_cast<wxChar>(keyCode);
@@ -286,8 +292,8 @@ bool ParseKeyStroke(const wchar_t* text, bool* alt, bool* ctrl, bool* shift, boo
 
     // Where the first keystroke ends: at the first comma, unless the next
     // non-blank character is another comma (then the first comma is the
-    // key), or nothing but white space follows it (a trailing comma is the
-    // key too, so "Ctrl+," reads as the comma key).
+    // key). A lone trailing comma ends the keystroke, so "Ctrl+," names no
+    // key while "Ctrl+,," is Ctrl with the comma key.
     size_t end = len;
     const size_t comma = w.find(L',', pos);
     if (comma != std::wstring::npos)
@@ -295,9 +301,7 @@ bool ParseKeyStroke(const wchar_t* text, bool* alt, bool* ctrl, bool* shift, boo
         size_t next = comma + 1;
         while (next < len && IsWide(w[next]))
             ++next;
-        if (next >= len)
-            end = len;
-        else if (w[next] == L',')
+        if (next < len && w[next] == L',')
             end = next;
         else
             end = comma;
@@ -328,10 +332,7 @@ bool ParseKeyStroke(const wchar_t* text, bool* alt, bool* ctrl, bool* shift, boo
                 *alt = true;
                 break;
             case WXK_CONTROL:
-                // Written for the fourth modifier, a second control word
-                // reads back as it.
-                if (*ctrl)
-                    *meta = true;
+                // "Ctrl" and "Cmd" alike; the fourth modifier is never read.
                 *ctrl = true;
                 break;
             case WXK_SHIFT:

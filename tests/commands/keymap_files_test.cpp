@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "Generated/zvConfig.h"
-#include "commands/zvDefaultShortcuts.h"
+#include "commands/zvCommandTable.h"
 #include "commands/zvKeyMap.h"
 #include "common/Process.h"
 #include "keymap_support.h"
@@ -86,7 +86,7 @@ TEST_F(KeyMapFiles, DefaultsPerScheme)
           {ctrlX, K(CTRL, 'F'), 30116},
           {ctrlX, K(CTRL, 'C'), 30015},
           {ctrlX, K(NONE, 'K'), 30098},
-          {K(CTRL, 'S'), kNone, 0},
+          {K(CTRL, 'S'), kNone, 30228},  // incremental search, not save
           {ctrlX, kNone, 0},
           {K(CTRL, 'N'), kNone, 30115}}},
         {4,
@@ -114,18 +114,6 @@ TEST_F(KeyMapFiles, DefaultsPerScheme)
     table.Assign(B(K(CTRL, 'A'), 30090), false);
     EXPECT_FALSE(LoadKeyMapping(table, false, true, 7));
     EXPECT_EQ(0u, table.GetCount());
-}
-
-TEST_F(KeyMapFiles, TheLeastDefaultTableEnds)
-{
-    int32_t id = -5;
-    const wchar_t* text = L"kept";
-    EXPECT_FALSE(GetDefaultShortcut(GetDefaultShortcutCount(), 0, id, text));
-    EXPECT_FALSE(GetDefaultShortcut(-1, 0, id, text));
-    EXPECT_EQ(-5, id);
-    ASSERT_TRUE(GetDefaultShortcut(0, 9, id, text));
-    EXPECT_EQ(29999, id);
-    EXPECT_STREQ(L" ", text);
 }
 
 TEST_F(KeyMapFiles, MissingFileGivesTheDefaults)

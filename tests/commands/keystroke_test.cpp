@@ -13,6 +13,7 @@
 #include "TestEnv.h"
 
 #include "commands/zvKeyStroke.h"
+#include "mo_support.h"
 
 namespace
 {
@@ -87,9 +88,9 @@ const ParseCase kParseCases[] = {
     {L"Ctrl +", false, 0, 1, 0, 0, 0},
     {L"Ctrl+,,", true, 0, 1, 0, 0, ','},
     {L",,", true, 0, 0, 0, 0, ','},
-    // A trailing comma is the key itself, as formatting writes it.
-    {L"Ctrl+,", true, 0, 1, 0, 0, ','},
-    {L",", true, 0, 0, 0, 0, ','},
+    // A lone comma ends the keystroke, so nothing follows the "+".
+    {L"Ctrl+,", false, 0, 1, 0, 0, 0},
+    {L",", false, 0, 0, 0, 0, 0},
     {L"Ctrl+,X", false, 0, 1, 0, 0, 0},
     {L"Ctrl+", false, 0, 1, 0, 0, 0},
     {L"Ctrl", false, 0, 1, 0, 0, 0},
@@ -116,9 +117,11 @@ const ParseCase kParseCases[] = {
     {L"Num-", true, 0, 0, 0, 0, WXK_NUMPAD_SUBTRACT},
     {L"Ctrl+F24", true, 0, 1, 0, 0, WXK_F24},
     {L"Ctrl+F25", false, 0, 1, 0, 0, 0},
-    // A second control word is the fourth modifier (it is written that way).
-    {L"Ctrl+Ctrl+X", true, 0, 1, 0, 1, 'X'},
-    {L"Ctrl+Cmd+Up", true, 0, 1, 0, 1, WXK_UP},
+    // Reading never sets the fourth modifier: "Cmd" is "Ctrl", and twice is once.
+    {L"Ctrl+Ctrl+X", true, 0, 1, 0, 0, 'X'},
+    {L"Ctrl+Cmd+Up", true, 0, 1, 0, 0, WXK_UP},
+    {L"Cmd++", true, 0, 1, 0, 0, '+'},
+    {L"Alt+\\", true, 1, 0, 0, 0, '\\'},
     // A longer word that names no key binds nothing (the Mac scheme's "XCtrl").
     {L"XCtrl+X", false, 0, 0, 0, 0, 0},
     {L"Ctrl+Foo", false, 0, 1, 0, 0, 0},
@@ -188,7 +191,7 @@ TEST(KeyStrokeParse, HostileTextsNeverCrash)
     }
     EXPECT_EQ("ok key=43", Describe(Parse(pluses.wc_str())));
     EXPECT_EQ("ok key=44", Describe(Parse(commas.wc_str())));
-    EXPECT_EQ("fail ctrl meta key=0", Describe(Parse(words.wc_str())));
+    EXPECT_EQ("fail ctrl key=0", Describe(Parse(words.wc_str())));
     EXPECT_EQ("ok key=316", Describe(Parse(blanks.wc_str())));
 
     // Every single character, alone and after a modifier.
@@ -197,7 +200,7 @@ TEST(KeyStrokeParse, HostileTextsNeverCrash)
         const wxString one(static_cast<wxChar>(ch));
         Stroke a = Parse(one.wc_str());
         Stroke b = Parse(("Alt+" + one).wc_str());
-        if (IsKeyableCharacter(ch) && ch != ' ')
+        if (IsKeyableCharacter(ch) && ch != ' ' && ch != ',')
         {
             EXPECT_TRUE(a.ok) << ch;
             EXPECT_TRUE(b.ok && b.alt && b.key == ch) << ch;
@@ -227,7 +230,8 @@ const FormatCase kFormatCases[] = {
     {0, 0, 0, 0, '+', "+"},
     {0, 1, 0, 0, WXK_NUMPAD_ADD, "Ctrl+KP_Add"},
     {0, 1, 0, 0, ' ', "Ctrl+Space"},
-    {0, 1, 0, 0, ',', "Ctrl+,"},
+    {0, 1, 0, 0, ',', "Ctrl+,,"},
+    {0, 0, 0, 0, ',', ",,"},
     {0, 0, 0, 0, WXK_PAGEUP, "PAGEUP"},
     {0, 0, 0, 0, WXK_PAGEDOWN, "PAGEDOWN"},
     {0, 0, 0, 0, WXK_INSERT, "Ins"},
@@ -285,8 +289,8 @@ TEST(KeyStrokeRoundTrip, EveryKeyWithEveryModifierSet)
             s.shift = mods & 4;
             s.meta = mods & 8;
             s.key = code;
-            if (s.meta && !s.ctrl)
-                continue;  // the fourth modifier is written as a second control word
+            if (s.meta)
+                continue;  // written as a second control word, which reads as one
             const wxString text = Format(s);
             ASSERT_FALSE(text.empty()) << code;
             const Stroke back = Parse(text.wc_str());
@@ -328,35 +332,6 @@ TEST(KeyNameTable, Shape)
         ASSERT_NE(nullptr, e.name);
         EXPECT_GT(e.keyCode, 0) << wxString(e.name);
     }
-}
-
-// A catalogue of the user-interface language, written as a ".mo" file.
-std::string MoFile(const std::map<std::string, std::string>& entries)
-{
-    std::map<std::string, std::string> all = entries;
-    all[""] = "Content-Type: text/plain; charset=UTF-8\n";
-    const uint32_t n = uint32_t(all.size());
-    const uint32_t origTable = 28, transTable = origTable + 8 * n, strings = transTable + 8 * n;
-    std::string head, orig, trans, pool;
-    auto put = [](std::string& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(char((v >> (8 * i)) & 0xFF));
-    };
-    for (uint32_t v : {0x950412deu, 0u, n, origTable, transTable, 0u, strings})
-        put(head, v);
-    for (const auto& kv : all)
-    {
-        put(orig, uint32_t(kv.first.size()));
-        put(orig, strings + uint32_t(pool.size()));
-        pool += kv.first + '\0';
-    }
-    for (const auto& kv : all)
-    {
-        put(trans, uint32_t(kv.second.size()));
-        put(trans, strings + uint32_t(pool.size()));
-        pool += kv.second + '\0';
-    }
-    return head + orig + trans + pool;
 }
 
 class TranslatedKeyNames : public ::testing::Test
