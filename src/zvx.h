@@ -163,7 +163,16 @@ public:
 
     // ==== IPC (zvxIPC.cpp) ================================================
     static wxString GetIPCSocketName();
+    // Opens (creating, mode 0600, never through a link) the lock file and
+    // waits for the write lock on the whole of it; false (fd -1) when the
+    // file cannot be opened or locked. The descriptor stays open.
+    static bool AcquireStartupLock(int& fd, const wxString& path);
+    // Gives the lock back; the descriptor stays open.
+    static void ReleaseStartupLock(int fd);
     bool InitIPC(const wxString& socketName);
+    // Deletes the server (its connections and its socket file go with it);
+    // for the exit, before the application object goes.
+    void CloseIPC();
     void OnIPCEvent(wxCommandEvent& event);
     bool RaiseMainFrame();
     zvIPCServer* GetIPCServer() const { return m_ipcServer; }
@@ -240,6 +249,7 @@ protected:
 
     // ---- IPC members ----
     zvIPCServer* m_ipcServer = nullptr;
+    bool m_ipcEventBound = false;
 
     // ---- shared ----
     KeyMapTable m_keyMap;

@@ -48,3 +48,26 @@ struct CommandLineOptions {
     bool exitAfterCommand = false;
     wxString gitPrompt;
 };
+
+// Gives the parser the program's option table and nothing else.
+void SetUpCommandLine(wxCmdLineParser& parser);
+
+// What reading a parsed command line asks of the caller.
+struct CommandLineOutcome {
+    bool proceed = true;   // false: the start-up ends here
+    wxString output;       // for standard output (version, socket name)
+    wxString error;        // for standard error (a value that cannot be used)
+};
+
+// Fills the options from a successful parse of the table above. The git
+// prompt variable is passed in so that callers and tests decide it.
+CommandLineOutcome ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
+                                   const wxString& gitPromptVariable);
+
+// A command-line path made absolute against the working folder (variables,
+// "~", "." and ".." resolved); an absolute path is returned unchanged.
+wxString MakeCommandLinePathAbsolute(const wxString& path);
+
+// Whole text as a decimal number: an optional sign and digits only. False
+// for anything else and for a value outside 64 bits.
+bool ParseCommandLineNumber(const wxString& text, int64_t& value);
