@@ -1,10 +1,14 @@
-// The main frame. Only the least that the document model calls exists yet.
+// The main frame. Only the least of it exists yet: a top-level frame with an
+// empty client area that registers itself with the application, closes its
+// documents when it closes, and what the document model calls.
 #pragma once
 
 #include <wx/event.h>
+#include <wx/frame.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <list>
 #include <map>
 
 #include "zvLineIndex.h"
@@ -26,10 +30,101 @@ public:
     virtual void PreviewChange(zvView*) {}
 };
 
-class zvMain : public wxEvtHandler {
+class ZvxApp;
+class zvMain;
+class zvMDIChildFrame;
+class zvPlacesPanel;
+
+// The tabbed parent frame of the document windows. Least form: a plain frame.
+class zvMDIParentFrame : public wxFrame {
 public:
+    zvMDIParentFrame() = default;
+};
+
+// The program-wide JSON options (see SyncJsonOptions).
+struct zvJsonOptions {
+    bool autoParse = true;
+    bool strictParse = true;
+    bool autoParseOnSave = true;
+    int autoParseThreshold = 200;
+};
+zvJsonOptions& GetJsonOptions();
+// true: settings -> program-wide options; false: back into the settings.
+void SyncJsonOptions(bool fromSettings);
+// Changes the process's working folder; false for null or empty text.
+bool ChangeWorkingDirectory(const wchar_t* path);
+
+// A main frame's entry in the application's list; it leaves the list when
+// the frame is destroyed.
+class zvMainListEntry {
+public:
+    zvMainListEntry() = default;
+    zvMainListEntry(const zvMainListEntry&) = delete;
+    zvMainListEntry& operator=(const zvMainListEntry&) = delete;
+    ~zvMainListEntry() { Leave(); }
+    void Set(ZvxApp* app, std::list<zvMain*>::iterator entry)
+    {
+        m_app = app;
+        m_entry = entry;
+    }
+    bool IsListed() const { return m_app != nullptr; }
+    // Erases the entry from its list (once).
+    void Leave();
+
+private:
+    ZvxApp* m_app = nullptr;
+    std::list<zvMain*>::iterator m_entry;
+};
+
+class zvMain : public zvMDIParentFrame {
+public:
+    // A frame without a window (tests use it as the content parser's event
+    // handler); it joins no frame list.
     zvMain();
+    // The main frame: makes the window and appends itself to the
+    // application's list of main frames.
+    zvMain(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
+           long style);
     ~zvMain() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                const wxSize& size, long style);
+    // Completes the window set-up; raises the frame when asked to by the
+    // command line.
+    void InitializeWindow();
+    void ApplyTheme() {}
+    // The frame has no workspace notebook yet: nothing to select.
+    void SelectWorkspacePage(int /*page*/) {}
+    zvPlacesPanel* GetPlacesPanel() const { return nullptr; }
+
+    // ---- frame list, numbering, closing ----
+    int GetFrameNumber() const { return m_frameNumber; }
+    void SetFrameNumber(int number) { m_frameNumber = number; }
+    bool IsClosing() const { return m_isClosing; }
+    bool IsCloseHandlerRunning() const { return m_closeHandlerRunning; }
+    bool IsAppActive() const { return m_appActive; }
+    void SetAppActive(bool active) { m_appActive = active; }
+    // Releases the frame's registrations with the document manager before it
+    // leaves the list.
+    void CloseCleanup() {}
+    // The entry of this frame in the application's list (kept so the frame
+    // leaves the list without a search).
+    zvMainListEntry& GetListEntry() { return m_listEntry; }
+    // The document window that is active in this frame, or null.
+    zvMDIChildFrame* GetActiveDocumentWindow() const;
+    // Starts the Git check on activation (no Git integration yet).
+    void CheckGitOnActivation() {}
+
+    // ---- commands the application hands to the frame ----
+    bool NewCustomFile();
+    bool OpenRecentFile(size_t index);
+    bool OpenRecentRemoteFile(size_t index);
+    bool ShowAccountManager() { return true; }
+    bool ShowRemoteBrowser() { return true; }
+    bool ShowRemoteFileDialog() { return true; }
+    void ShowPreferences(wxCommandEvent& /*event*/) {}
+    bool OpenRemoteFile(const wxString& path);
+    void OpenHelpTopic(const wxString& /*topic*/, wxWindow* /*window*/) {}
 
     // ---- content parser (DocView/zvMainContentParser.cpp) ----
     // Creation step: makes the frame's content-parser thread and runs it.
@@ -99,6 +194,15 @@ private:
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
     size_t QueuedEventCount();
+    // Closes the frame's documents without force (each may ask to save);
+    // vetoes when one refuses.
+    void OnClose(wxCloseEvent& event);
+
+    zvMainListEntry m_listEntry;
+    int m_frameNumber = -1;
+    bool m_isClosing = false;
+    bool m_closeHandlerRunning = false;
+    bool m_appActive = false;
 
     zvContentParserThread* m_contentParser = nullptr;
     std::map<wxString, wxString> m_activeParses;

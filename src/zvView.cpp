@@ -173,9 +173,13 @@ bool zvView::OnCreate(wxDocument* doc, long flags)
     if (!HasGui())
         return false;
     // The main frame's document windows come with the frame; until then the
-    // view makes a plain top-level one.
+    // view makes a plain frame owned by the current main frame, so that it
+    // goes when that frame goes.
     const wxString title = doc ? doc->GetUserReadableName() : wxString();
-    zvMDIChildFrame* frame = new zvMDIChildFrame(nullptr, title);
+    wxWindow* parent = nullptr;
+    if (ZvxApp* app = ZvxApp::Get())
+        parent = app->GetMainFrame();
+    zvMDIChildFrame* frame = new zvMDIChildFrame(parent, title);
     SetFrame(frame);
     if (!CreatePaneControl(0)) {
         SetFrame(nullptr);

@@ -157,6 +157,36 @@ public:
     void OnExecuteRequest(wxCommandEvent& event);
     void OnFindProgramRequest(wxCommandEvent& event);
 
+    // Binds the handlers above (commands, update-UI, activation, view and
+    // worker requests) to the application; called by the constructor.
+    void BindFrameHandlers();
+    void SetDocManager(zvDocManager* manager) { m_docManager = manager; }
+    bool AreDocTemplatesCreated() const { return m_docTemplatesCreated; }
+
+    // One display of the desktop as the window placement sees it.
+    struct DisplayArea {
+        wxRect client;          // the client area (without panels)
+        bool primary = false;
+    };
+    // The placement over a given set of displays; the one-argument form asks
+    // the desktop for its displays.
+    static wxRect FitWindowToDisplays(const wxRect& saved, const std::vector<DisplayArea>& displays);
+    // Settings key of the saved rectangle of window n: "State", "State1".."State9".
+    static wxString GetWindowStateKey(size_t n);
+
+    // Argument records of the worker messages 60049 and 60061: value1 is the
+    // kind, value2 points at the record, which belongs to the sender.
+    struct ExecuteRequest {
+        wxString command;       // program and arguments, split like a shell would (no shell runs)
+        wxArrayString output;
+        wxArrayString errors;   // filled only for kind 1
+        long exitCode = -1;
+    };
+    struct FindProgramRequest {
+        wxString name;
+        wxString path;          // empty when the program is not on the search path
+    };
+
     // ==== CMDLINE (zvxCmdLine.cpp) ========================================
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
@@ -242,6 +272,7 @@ protected:
     std::list<zvMain*>::iterator m_currentFrame = m_mainFrames.end();
     zvDocManager* m_docManager = nullptr;
     bool m_creatingMainWindow = false;
+    bool m_docTemplatesCreated = false;
     int m_temporaryFileChoice = 0;
 
     // ---- CMDLINE members ----
