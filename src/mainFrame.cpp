@@ -2,6 +2,7 @@
 // close handler and the commands the application hands to it.
 #include "main.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
@@ -19,6 +20,8 @@
 
 namespace {
 zvJsonOptions g_jsonOptions;
+// The console application object hidden while a frame is destroyed.
+wxAppConsole* g_hiddenConsoleApp = nullptr;
 
 // Whether one of the document's windows belongs to the frame.
 bool DocumentShownIn(wxDocument* doc, const wxWindow* frame)
@@ -32,6 +35,23 @@ bool DocumentShownIn(wxDocument* doc, const wxWindow* frame)
     return false;
 }
 } // namespace
+
+zvMDIParentFrame::~zvMDIParentFrame()
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (app && !wxDynamicCast(app, wxApp) && !g_hiddenConsoleApp) {
+        g_hiddenConsoleApp = app;
+        wxAppConsole::SetInstance(nullptr);
+    }
+}
+
+zvConsoleAppRestorer::~zvConsoleAppRestorer()
+{
+    if (g_hiddenConsoleApp) {
+        wxAppConsole::SetInstance(g_hiddenConsoleApp);
+        g_hiddenConsoleApp = nullptr;
+    }
+}
 
 zvJsonOptions& GetJsonOptions() { return g_jsonOptions; }
 

@@ -160,6 +160,11 @@ public:
     // Binds the handlers above (commands, update-UI, activation, view and
     // worker requests) to the application; called by the constructor.
     void BindFrameHandlers();
+    // Class information of its own, so that ZvxApp::Get() finds no ZvxApp in
+    // another application object (a test's), which would otherwise pass as
+    // one through the base class's information.
+    wxDECLARE_ABSTRACT_CLASS(ZvxApp);
+
     void SetDocManager(zvDocManager* manager) { m_docManager = manager; }
     bool AreDocTemplatesCreated() const { return m_docTemplatesCreated; }
 

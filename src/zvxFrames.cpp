@@ -139,6 +139,8 @@ void FinishRequest(qrl_util::MessageData* message) { qrl_util::FinishMessage(mes
 
 } // namespace
 
+wxIMPLEMENT_ABSTRACT_CLASS(ZvxApp, wxApp);
+
 // ---- the main-frame list ----------------------------------------------------
 
 zvMain* ZvxApp::GetMainFrame() const
