@@ -1,5 +1,5 @@
 # Imported targets for the wxWidgets libraries, from wx-config:
-#   wx::base (no display), wx::core (GUI), wx::all (every library the program uses)
+#   wx::base (no display), wx::core (GUI), wx::net (sockets and IPC), wx::all (every library the program uses)
 find_program(WX_CONFIG NAMES wx-config wx-config-gtk3 REQUIRED)
 
 function(zvx_wx_target name libs)
@@ -38,4 +38,5 @@ endfunction()
 
 zvx_wx_target(wx::base "base")
 zvx_wx_target(wx::core "core,base")
+zvx_wx_target(wx::net "net,base")
 zvx_wx_target(wx::all "webview,aui,html,xml,xrc,adv,net,propgrid,core,base")
