@@ -383,7 +383,7 @@ bool ZvxApp::InitIPC(const wxString& socketName)
         bool multiple = false;
         try {
             if (zvConfig* config = zvConfig::Get())
-                config->ReadBool(multiple, "Settings", "Multiple Instances", "0", "", "", false);
+                config->ReadBool(multiple, "Settings", "Multiple Instances", "false", "", "", false);
         } catch (...) {
             multiple = false;
         }

@@ -140,7 +140,8 @@ TEST_F(ProgramInstances, VersionAndSocketName)
     const std::string prefix = env_["XDG_RUNTIME_DIR"] + "/4FB1C19C-1DC6-4550-8535-61B38FE55A24-ZVX-";
     EXPECT_EQ(r.out.compare(0, prefix.size(), prefix), 0) << r.out;
     r = RunToEnd({"--no-such-switch"});
-    EXPECT_NE(r.out.find("Usage"), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("Usage"), std::string::npos) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("no-such-switch"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(ProgramInstances, TwoStartsAtOnceLeaveOneInstance)
