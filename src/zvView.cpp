@@ -166,6 +166,23 @@ zvDocument* zvView::GetZvDocument() const
     return wxDynamicCast(GetDocument(), zvDocument);
 }
 
+void zvMDIChildFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    if (zvView* view = m_view) {
+        // The view asks before its document loses edits; a close that cannot
+        // be refused goes on without it.
+        if (!view->Close(false) && event.CanVeto()) {
+            event.Veto();
+            return;
+        }
+        view->Activate(false);
+        view->SetFrame(nullptr);
+        m_view = nullptr;
+        delete view;  // leaves the document, which goes with its last view
+    }
+    Destroy();
+}
+
 bool zvView::OnCreate(wxDocument* doc, long flags)
 {
     if (flags & 0x8000)

@@ -35,11 +35,16 @@ class wxWebView;
 // the document makes.
 class zvMDIChildFrame : public wxFrame {
 public:
-    zvMDIChildFrame() = default;
+    zvMDIChildFrame() { Bind(wxEVT_CLOSE_WINDOW, &zvMDIChildFrame::OnCloseWindow, this); }
     zvMDIChildFrame(wxWindow* parent, const wxString& title)
         : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600))
     {
+        Bind(wxEVT_CLOSE_WINDOW, &zvMDIChildFrame::OnCloseWindow, this);
     }
+    // The view shown in this window; closing the window closes the view, so
+    // no view outlives its window.
+    void SetView(zvView* view) { m_view = view; }
+    zvView* GetView() const { return m_view; }
     bool HasNotificationBar() const { return false; }
     void ShowNotificationBar(const wxString& /*message*/, const wxString& /*details*/, int /*value1*/,
                              int /*value2*/, int /*id*/, zvView* /*view*/) {}
@@ -47,6 +52,11 @@ public:
                                const wxString& /*choice*/, int /*value1*/, int /*value2*/, int /*id*/,
                                zvView* /*view*/, int /*value3*/, int /*value4*/) {}
     void HideNotificationBar() {}
+
+private:
+    void OnCloseWindow(wxCloseEvent& event);
+
+    zvView* m_view = nullptr;
 };
 
 // The byte offset of every character of a loaded segment, counted from the
@@ -221,7 +231,11 @@ public:
     zvMDIChildFrame* GetFrame() const { return m_frame; }
     void SetFrame(zvMDIChildFrame* frame)
     {
+        if (m_frame && m_frame != frame && m_frame->GetView() == this)
+            m_frame->SetView(nullptr);
         m_frame = frame;
+        if (frame)
+            frame->SetView(this);
         wxView::SetFrame(frame);
     }
     zvMDIChildFrame* GetChildFrame() const { return m_frame; }

@@ -328,6 +328,27 @@ TEST_F(AppTest, DocumentWindowBelongsToTheMainFrameAndClosesWithIt)
     EXPECT_EQ(zvtest::ReadFile(path), "hello\nworld\n");
 }
 
+TEST_F(AppTest, ClosingTheDocumentWindowClosesItsViewAndDocument)
+{
+    zvMain* frame = app_->CreateMainWindow(true);
+    ASSERT_NE(frame, nullptr);
+    const std::string path = MakeFile("b.txt", "one\ntwo\n");
+    zvDocument* doc = manager_->OpenDocumentEx(W(path), 0, 0, wxDOC_SILENT, false, true);
+    ASSERT_NE(doc, nullptr);
+    zvMDIChildFrame* window = doc->GetViews().front()->GetFrame();
+    ASSERT_NE(window, nullptr);
+
+    // The user closes the document window: the view and its document go
+    // with it, and closing the main frame afterwards finds nothing stale.
+    EXPECT_TRUE(window->Close(false));
+    Idle();
+    EXPECT_TRUE(manager_->GetDocuments().empty());
+    EXPECT_TRUE(frame->Close(false));
+    Idle();
+    EXPECT_EQ(app_->GetMainFrameCount(), 0u);
+    EXPECT_EQ(zvtest::ReadFile(path), "one\ntwo\n");
+}
+
 TEST_F(AppTest, CloseAllExceptKeepsOnlyTheCurrentDocument)
 {
     ASSERT_NE(app_->CreateMainWindow(true), nullptr);
