@@ -401,6 +401,7 @@ bool ZvxApp::InitIPC(const wxString& socketName)
         zvIPCClient client;
         client.MakeConnection("localhost", socketName, kIPCTopic);
         if (zvIPCConnection* connection = client.TakeConnection()) {
+            connection->SetSocketTimeout(5);
             SendIPCRequests(*connection, options.files, options.forceFocus);
             connection->Disconnect();
             delete connection;

@@ -5,6 +5,7 @@
 
 #include <wx/event.h>
 #include <wx/sckipc.h>
+#include <wx/socket.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -41,6 +42,14 @@ public:
 
     const wxString& GetAdviseItem() const { return m_adviseItem; }
     wxEvtHandler* GetHandler() const { return m_handler; }
+
+    // Time-out of every later wait on the socket (the toolkit's default is
+    // ten minutes); nothing before the connection is made.
+    void SetSocketTimeout(long seconds)
+    {
+        if (m_sock)
+            m_sock->SetTimeout(seconds);
+    }
 
     // Whether the process at the other end of an accepted socket runs as
     // this user; checked once, then remembered.
