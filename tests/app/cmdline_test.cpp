@@ -248,6 +248,17 @@ TEST_F(CommandLineTest, FilesWithPositions)
     EXPECT_EQ(p.options.files[1].path, At("a.txt"));
 }
 
+TEST_F(CommandLineTest, NamesThatAreNotUtf8DoNotBreakTheParse)
+{
+    Parsed p = Parse({"-m", "\xff,3,/m", "--", "\xff\xfe.txt", "--lc2", "ok.txt"});
+    ASSERT_EQ(p.parseResult, 0);
+    EXPECT_TRUE(p.outcome.proceed);
+    ASSERT_EQ(p.options.files.size(), 2u);
+    EXPECT_EQ(p.options.files[0].line, 1);
+    EXPECT_EQ(p.options.files[1].path, At("ok.txt"));
+    EXPECT_EQ(p.options.macroRepeat, 3);
+}
+
 TEST_F(CommandLineTest, GitPromptTakesTheFirstParameterOnly)
 {
     Parsed p = Parse({"Password for 'https://u@h/r': ", "b.txt"}, "1");
