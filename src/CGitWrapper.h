@@ -7,4 +7,10 @@
 class CGitWrapper {
 public:
     static bool IsGitControlled(const wxString& /*path*/) { return false; }
+
+    // Start-up: reads the Git settings into the engine and registers the
+    // compare tool with git. Least form: nothing is read, and nothing is
+    // ever written to the user's git configuration.
+    void LoadGitSettings() {}
+    void RegisterCompareTool() {}
 };

@@ -9,6 +9,12 @@ class zvDocument;
 namespace qrl {
 class NetManager {
 public:
+    // Process-wide set-up of the remote-files layer with the instance's
+    // temporary folder, and its release at exit. Least form: nothing to
+    // prepare; clean-up answers true.
+    static bool GlobalInit(const wxString& /*tempDir*/) { return true; }
+    static bool GlobalCleanup() { return true; }
+
     bool SaveRemoteFile(zvDocument* /*doc*/, const wxString& /*localPath*/, const wxString& /*remotePath*/,
                         const wxString& /*account*/)
     {

@@ -21,9 +21,13 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "CGitWrapper.h"
 #include "commands/zvKeyMap.h"
 #include "zvxCmdLine.h"
 
@@ -37,6 +41,12 @@ class wxCmdLineParser;
 class TemplateManager;
 class CMRxAbortableWindow;
 class mrxThread;
+class wxTimer;
+class wxTimerEvent;
+class zvExternalProcess;
+class zvToolProcess;
+struct MenuStruct;
+struct ToolbarDef;
 
 // One user tool as the "Tools" settings lists describe it (entry i of every
 // list is tool i).
@@ -105,6 +115,18 @@ public:
     void SetLastSavedPath(const wxString& path) { m_lastSavedPath = path; }
     const wxString& GetLastFilePath() const { return m_lastFilePath; }
     const wxString& GetLastSavedPath() const { return m_lastSavedPath; }
+
+    // The 23 built-in HTML toolbar commands ("|" marks the caret).
+    static const wxArrayString& GetDefaultHtmlCommands();
+    // Gives back the start-up lock taken in OnInit (nothing when none is held).
+    void EndStartupLock();
+    // Runs on the GUI thread: picks up a termination request of OnSigTerm.
+    void OnSigTermPoll(wxTimerEvent& event);
+    // True once SIGTERM asked for the program to end (signal-safe flag).
+    static bool IsTerminationRequested();
+    // Start-up step: opens or creates the documents the command line names.
+    void OpenCommandLineFiles();
+    CGitWrapper& GetGit() { return m_git; }
 
     // ==== FRAMES (zvxFrames.cpp) ==========================================
     zvMain* GetMainFrame() const;
@@ -214,7 +236,8 @@ public:
 
     // ==== LATER (zvxLater.cpp): least bodies, filled in by later work =====
     // Start-up steps of later work.
-    void InitLanguageResources();           // translations, then BuildCommandTable
+    void InitLanguageResources();           // translations, then BuildCommandTable and the key map
+    void DetectLanguageFiles();
     void LoadPopupMenus();
     void LoadToolbars();
     void BuildToolToolbarDefinition(const wxString& name, const wxArrayString& tools);
@@ -224,23 +247,196 @@ public:
     void ComputeDisplayScale(wxWindow* window);
     void RestorePreviousRun();               // an empty document when nothing is open
     void LoadStartupMacroFile();
-    void CloseMainFrames(bool force, bool exitAfter);
+    // Closes every main frame (force: no veto); exitAfter queues the exit
+    // command. True when no frame refused.
+    bool CloseMainFrames(bool force, bool exitAfter);
+    void QueueExitCommand();
+    void OnExitCommand(wxCommandEvent& event);
+    void OnQueryEndSession(wxCloseEvent& event);
+    void OnEndSession(wxCloseEvent& event);
+    // SIGTERM handler: only raises a flag that the GUI thread polls.
     static void OnSigTerm(int signal);
     wxString GetWordfilesDir() const;
     wxString GetDefaultThemeDir() const;
     wxString GetCustomThemeDir() const;
-    wxString GetTemplatesDir() const;
+    wxString GetTemplatesDir(bool perLanguage = false) const;
+    wxString GetGlobalTemplateFile() const;
+    wxString GetKeyMappingFileName(int scheme) const;
+    void OnNewWindow(wxCommandEvent& event);
+    int FindCompareTool(wxString& path);
+
+    // Menus, context menus and toolbars (definitions held by the application).
+    bool ParseMenuBarText(const wxChar* text);
+    bool ParsePopupMenuText(const wxChar* text);
+    bool ParseToolbarText(const wxChar* text);
+    void SetMenuBarDefinition(const std::vector<MenuStruct*>& menus);
+    void SaveMenuBar();
+    void SavePopupMenus();
+    void SaveToolbars();
+    void SetToolbarDefinitions(const wxArrayString& names, const std::vector<ToolbarDef*>& definitions,
+                               zvMain* frame);
+    void RemoveToolToolbar(const wxString& name, zvMain* frame);
+    void RemoveToolbarFromFrames(const wxString& name);
+    void SetContextMenuName(const wxString& name) { m_contextMenuName = name; }
+    const wxString& GetContextMenuName() const { return m_contextMenuName; }
+
+    // Running tool processes.
+    void AddRunningProcess(zvExternalProcess* process);
+    zvExternalProcess* FindRunningProcess(long pid) const;
+    void RemoveRunningProcess(long pid);
+    void KillRunningProcesses();
+    void RunTool(int kind, int commandId, zvMain* frame);
+    void RunToolByName(const wxString& name, zvMain* frame);
+
+    // Open-file slots of the frames and the previous run.
+    void SaveFrameOpenFiles(zvMain* frame, int slot);
+    void CompleteFrameRestore(zvMain* frame, bool projectReopened);
+
+    // Clipboards: 0 the system clipboard, 1 to 9 the user clipboards.
+    unsigned GetActiveClipboardIndex() const { return m_activeClipboard; }
+    void SetActiveClipboard(unsigned index);
+    bool GetClipboardText(wxString& text);
+    bool SetClipboardText(const wxString& text);
+    void ClearClipboard();
+    void SaveAllModifiedDocuments();
+
+    // Git context menus of the file trees.
+    bool DispatchGitMenuCommand(CMRxAbortableWindow* owner, int commandId);
+    wxString GetActiveDocumentPath() const;
 
     // Macros and scripts: nothing records, runs or plays yet.
     bool IsMacroRecording() const { return false; }
-    bool IsScriptRunning() const { return false; }
-    bool IsMacroPlaying() const { return false; }
+    bool IsScriptRunning() const { return m_scriptRunning; }
+    bool IsMacroPlaying() const { return m_macroPlaying; }
+    void SetScriptRunning(bool running) { m_scriptRunning = running; }
+    void SetMacroPlaying(bool playing) { m_macroPlaying = playing; }
+    bool AreMacrosModified() const { return m_macrosModified; }
+    void SetMacrosModified(bool modified) { m_macrosModified = modified; }
+    void ClearSelectedMacro() { m_macroIndex = -1; }
     void RecordFileCommandInMacro(int commandId) {}
     void RunLoadSaveMacro(int commandId) {}
+    void PlayNamedMacro(const wxString& name, bool useCount, int count);
+    void PlayMacroFile(const wxString& path, int repeat, const wxString& name, bool usePath);
     // Loads the macro file and plays the named macro.
-    void RunMacro(const wxString& file, int repeat, const wxString& name, bool toEnd) {}
+    void RunMacro(const wxString& file, int repeat, const wxString& name, bool toEnd)
+    {
+        PlayMacroFile(file, repeat, name, toEnd);
+    }
     void RecordOpenFile(const wxString& path) {}
     void RecordSaveAs(const wxString& path) {}
+    void RecordMacroCommand(int commandId) {}
+    void RecordKeyInMacro(int commandId, long code, bool flag1, bool flag2) {}
+    void RecordColumnCommandInMacro(int commandId, long number, int64_t number2, bool leadingZeros,
+                                    bool decimal, const wxString& text) {}
+    void RecordBookmarkJumpInMacro(long number, bool forward, bool select) {}
+    void RecordGotoInMacro(long number, int64_t number2, long option, bool flag) {}
+    void RecordHexInsertInMacro(long count, bool flag) {}
+    void RecordWrapToReturnInMacro(long column) {}
+    void RecordRunToolInMacro(const wxString& name) {}
+
+    // ---- names other parts of the program use for the services above ----
+    bool ForceFocusMainFrame() { return RaiseMainFrame(); }              // = RaiseMainFrame
+    void KillUserTools() { KillRunningProcesses(); }                    // = KillRunningProcesses
+    void AddToolProcess(zvToolProcess* process);                         // = AddRunningProcess
+    void RegisterToolProcess(zvToolProcess* process) { AddToolProcess(process); }
+    zvToolProcess* FindToolProcess(long pid) const;                      // = FindRunningProcess
+    void RemoveToolProcess(long pid) { RemoveRunningProcess(pid); }     // = RemoveRunningProcess
+    // Starts the tool script for the process; its process id, 0 when none started.
+    long LaunchToolProcess(const wxString& command, zvToolProcess* process, bool showConsole,
+                           const wxString& folder);
+    long StartToolProcess(const wxString& command, zvToolProcess* process, bool showConsole)
+    {
+        return LaunchToolProcess(command, process, showConsole, wxString());
+    }
+    wxString GetCustomThemeFilesDir() const { return GetCustomThemeDir(); }    // = GetCustomThemeDir
+    wxString GetDefaultThemeFilesDir() const { return GetDefaultThemeDir(); }  // = GetDefaultThemeDir
+    wxString GetKeyMapFileName(int scheme) const { return GetKeyMappingFileName(scheme); }
+    void LoadMenus() { LoadMenuBar(); }                                  // = LoadMenuBar
+    void InitPopupMenus() { LoadPopupMenus(); }                          // = LoadPopupMenus
+    void InitToolbars() { LoadToolbars(); }                              // = LoadToolbars
+    bool BuildDefaultMenuBar(const wxChar* text) { return ParseMenuBarText(text); }
+    bool BuildDefaultMenus(const wxChar* text) { return ParseMenuBarText(text); }
+    bool BuildDefaultPopupMenus(const wxChar* text) { return ParsePopupMenuText(text); }
+    bool BuildDefaultToolbars(const wxChar* text) { return ParseToolbarText(text); }
+    void CopyMenuBarDefinition(const std::vector<MenuStruct*>& menus) { SetMenuBarDefinition(menus); }
+    void SaveMenuBarDefinition() { SaveMenuBar(); }                      // = SaveMenuBar
+    void SaveToolbarFile() { SaveToolbars(); }                           // = SaveToolbars
+    void SetToolbars(const wxArrayString& names, const std::vector<ToolbarDef*>& definitions,
+                     zvMain* frame = nullptr)
+    {
+        SetToolbarDefinitions(names, definitions, frame);
+    }
+    void SetToolsToolbarDefinition(const wxString& name, const wxArrayString& tools, zvMain* frame = nullptr);
+    void RemoveToolsToolbar(const wxString& name, zvMain* frame) { RemoveToolToolbar(name, frame); }
+    void RemoveToolbarWindowInAllFrames(const wxString& name) { RemoveToolbarFromFrames(name); }
+    void SaveMainFrameOpenFiles(zvMain* frame, int slot) { SaveFrameOpenFiles(frame, slot); }
+    void OnProjectLoaded(zvMain* frame, int value) { CompleteFrameRestore(frame, value == 1); }
+    void RecordColumnCommandStep(int commandId, long number, int64_t number2, bool leadingZeros,
+                                 bool decimal, const wxString& text)
+    {
+        RecordColumnCommandInMacro(commandId, number, number2, leadingZeros, decimal, text);
+    }
+    void RecordGoToBookmarkStep(long number, bool forward, bool select)
+    {
+        RecordBookmarkJumpInMacro(number, forward, select);
+    }
+    void RecordGoToStep(long number, int64_t number2, long option, bool flag)
+    {
+        RecordGotoInMacro(number, number2, option, flag);
+    }
+    void RecordHexInsertStep(long count, bool flag) { RecordHexInsertInMacro(count, flag); }
+    void RecordKeyStep(int commandId, long code, bool flag1, bool flag2)
+    {
+        RecordKeyInMacro(commandId, code, flag1, flag2);
+    }
+    void RecordToolStep(const wxString& name) { RecordRunToolInMacro(name); }
+    void RecordWrapToReturnStep(long column) { RecordWrapToReturnInMacro(column); }
+    void PlayMacroByName(const wxString& name, bool useCount, int count) { PlayNamedMacro(name, useCount, count); }
+    void LoadAndPlayMacroFile(const wxString& path, int count, const wxString& name, bool usePath)
+    {
+        PlayMacroFile(path, count, name, usePath);
+    }
+    void ResetCurrentMacro() { ClearSelectedMacro(); }                   // = ClearSelectedMacro
+    int OnDirTreeGitCommand(CMRxAbortableWindow* owner, int commandId)
+    {
+        DispatchGitMenuCommand(owner, commandId);
+        return 0;
+    }
+    bool RunGitMenuCommand(CMRxAbortableWindow* owner, int commandId) { return DispatchGitMenuCommand(owner, commandId); }
+    void RunGitShellCurrentCommand(CMRxAbortableWindow* owner, bool startNow);
+    void SetPopupMenuName(const wxString& name) { SetContextMenuName(name); }
+    void ClearActiveClipboard() { ClearClipboard(); }                    // = ClearClipboard
+    // The session's "no temporary files" choice.
+    bool AreTempFilesDisabledForSession() const { return m_tempFilesDisabled; }
+    void SetTempFilesDisabledForSession(bool disabled) { m_tempFilesDisabled = disabled; }
+    // Opening by path with the silent flag; nothing without a path or manager.
+    void OpenDocument(const wxString& path);
+    void OpenDocumentSilently(const wxString& path) { OpenDocument(path); }
+    // Account "|" URL of a remote document, else its path; empty for null.
+    wxString GetDocumentEntryName(zvDocument* doc) const;
+    // True while job threads run; exitWhenDone makes the last job end the program.
+    bool HasRunningJobs(bool exitWhenDone);
+    void SyncJsonOptions(bool toSettings) {}
+
+    // Temporary paths recorded by kind (a negative kind in a removal means all).
+    void AddTempPath(const wxString& path, int kind);
+    void RemoveTempPaths(int kind);
+    size_t CountTempFiles();
+    void ReportTempFile(const wchar_t* name, int kind);
+    bool RemoveFileIfExists(const wxString& path);
+
+    // Output of piped child processes, by process id.
+    void AddPipedOutput(long pid, const std::string& bytes);
+    bool GetPipedOutput(long pid, std::string& bytes, bool remove);
+    bool IsPipedRunning(long pid);
+    void SetPipedRunning(long pid, bool running, void* owner = nullptr);
+
+    // Menu lines of the built-in texts (the real grammar comes with the menus).
+    bool ParseDefaultMenuLine(const wxString& line, bool& last, wxChar& kind, wxString& label,
+                              wxString& identifier);
+    bool ReadDefaultMenuBlock(const wxChar*& position, MenuStruct* parent);
+    bool ParseToolbarLine(const wxString& line, wxString& header, bool& closing, wxChar& kind,
+                          wxString& identifier);
 
 protected:
     // ---- START members ----
@@ -271,6 +467,9 @@ protected:
     std::vector<mrxThread*> m_runningJobs;
     bool m_exitWhenJobsDone = false;
     wxMutex m_jobsMutex;
+    // Polls the termination flag that OnSigTerm sets.
+    wxTimer* m_sigTermTimer = nullptr;
+    CGitWrapper m_git;
 
     // ---- FRAMES members ----
     std::list<zvMain*> m_mainFrames;
@@ -286,6 +485,21 @@ protected:
     // ---- IPC members ----
     zvIPCServer* m_ipcServer = nullptr;
     bool m_ipcEventBound = false;
+
+    // ---- LATER members ----
+    bool m_scriptRunning = false;
+    bool m_macroPlaying = false;
+    bool m_macrosModified = false;
+    int m_macroIndex = -1;
+    bool m_tempFilesDisabled = false;
+    wxString m_contextMenuName;
+    // Recorded temporary paths with their kinds, and piped output by process
+    // id; worker threads reach both, so one lock guards them.
+    wxMutex m_tempPathsMutex;
+    std::vector<std::pair<wxString, int>> m_tempPaths;
+    std::map<long, std::string> m_pipedOutput;
+    std::map<long, bool> m_pipedRunning;
+    std::vector<int> m_installedLanguages;  // wxLanguage codes with both catalogues
 
     // ---- shared ----
     KeyMapTable m_keyMap;

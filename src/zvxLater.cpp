@@ -1,19 +1,445 @@
-// Least bodies of start-up steps and services that later work fills in.
+// Start-up steps and services of the application whose full form comes with
+// later work. Each body here is the least that lets start-up, exit and the
+// callers run; what it leaves out is said beside it.
 #include "zvx.h"
 
-void ZvxApp::InitLanguageResources() {}
+#include <wx/clipbrd.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "Generated/zvConfig.h"
+#include "commands/zvCommandTable.h"
+#include "common/Log.h"
+#include "main.h"
+#include "templates/TemplateManager.h"
+#include "zvDoc.h"
+#include "zvDocManager.h"
+#include "zvxSettings.h"
+
+// ---- translations, command table and key map --------------------------------
+
+void ZvxApp::DetectLanguageFiles()
+{
+    m_installedLanguages.clear();
+    const wxString folder = zvConfig::GetShareDir(true) + "translations";
+    if (!wxDirExists(folder))
+        return;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name)) {
+        const wxString sub = folder + "/" + name;
+        if (!wxFileExists(sub + "/zvx.mo") || !wxFileExists(sub + "/wxstd.mo"))
+            continue;
+        const wxString languageName = name.Contains(".") ? name.BeforeLast('.') : name;
+        const wxLanguageInfo* info = wxLocale::FindLanguageInfo(languageName);
+        if (info && info->Language != wxLANGUAGE_UNKNOWN)
+            m_installedLanguages.push_back(info->Language);
+    }
+}
+
+void ZvxApp::InitLanguageResources()
+{
+    DetectLanguageFiles();
+    ZV_LOG_ALWAYS << "Detect available language files." << std::endl;
+
+    int language = wxLocale::GetSystemLanguage();
+    if (const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language)) {
+        const wxString canonical = info->CanonicalName;
+        ZV_LOG_ALWAYS << "System language: " << canonical << std::endl;
+        const wxString head = canonical.Left(5);
+        if (head != "zh_CN" && head != "zh_TW")
+            if (const wxLanguageInfo* base = wxLocale::FindLanguageInfo(canonical.Left(2)))
+                language = base->Language;
+    } else {
+        ZV_LOG_ALWAYS << "System language could not be determined." << std::endl;
+    }
+
+    const bool installed = std::find(m_installedLanguages.begin(), m_installedLanguages.end(), language) !=
+                           m_installedLanguages.end();
+    if (language == wxLANGUAGE_UNKNOWN || !installed) {
+        m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    } else {
+        ZV_LOG_ALWAYS << "Language files matching system language detected." << std::endl;
+        if (m_locale.Init(language, 0)) {
+            ZV_LOG_ALWAYS << "Loading message catalogs." << std::endl;
+            const wxString folder = zvConfig::GetShareDir(true) + "translations";
+            wxLocale::AddCatalogLookupPathPrefix(".");
+            wxLocale::AddCatalogLookupPathPrefix(folder);
+            ZV_LOG_ALWAYS << "Using language resource path: " << folder << std::endl;
+            m_locale.AddCatalog("zvx");
+            m_locale.AddCatalog("wxstd");
+        }
+    }
+
+    // The command table's texts pass through the locale just set up; the
+    // key map resolves its bindings against that table.
+    BuildCommandTable();
+    InitKeyMapping(m_keyMap);
+}
+
+wxString ZvxApp::GetKeyMappingFileName(int scheme) const
+{
+    return ::GetKeyMappingFileName(scheme);
+}
+
+// ---- menus, context menus, toolbars (least: nothing is defined) ------------
+
 void ZvxApp::LoadPopupMenus() {}
 void ZvxApp::LoadToolbars() {}
 void ZvxApp::BuildToolToolbarDefinition(const wxString&, const wxArrayString&) {}
 void ZvxApp::LoadMenuBar() {}
-void ZvxApp::InitTemplates() {}
+bool ZvxApp::ParseMenuBarText(const wxChar* text) { return text && *text; }
+bool ZvxApp::ParsePopupMenuText(const wxChar* text) { return text && *text; }
+bool ZvxApp::ParseToolbarText(const wxChar* text) { return text && *text; }
+void ZvxApp::SetMenuBarDefinition(const std::vector<MenuStruct*>&) {}
+void ZvxApp::SaveMenuBar() {}
+void ZvxApp::SavePopupMenus() {}
+void ZvxApp::SaveToolbars() {}
+void ZvxApp::SetToolbarDefinitions(const wxArrayString&, const std::vector<ToolbarDef*>&, zvMain*) {}
+void ZvxApp::RemoveToolToolbar(const wxString&, zvMain*) {}
+void ZvxApp::RemoveToolbarFromFrames(const wxString&) {}
+void ZvxApp::SetToolsToolbarDefinition(const wxString&, const wxArrayString&, zvMain*) {}
+bool ZvxApp::ParseDefaultMenuLine(const wxString&, bool&, wxChar&, wxString&, wxString&) { return false; }
+bool ZvxApp::ReadDefaultMenuBlock(const wxChar*&, MenuStruct*) { return false; }
+bool ZvxApp::ParseToolbarLine(const wxString&, wxString&, bool&, wxChar&, wxString&) { return false; }
+
+// ---- templates, configuration data, display, previous run -------------------
+
+void ZvxApp::InitTemplates()
+{
+    // An empty store: the built-in template sets come with the templates work.
+    if (!m_templates)
+        m_templates = new TemplateManager();
+}
+
 void ZvxApp::LoadConfigurationSettings(bool) {}
 void ZvxApp::ComputeDisplayScale(wxWindow*) {}
-void ZvxApp::RestorePreviousRun() {}
+
+void ZvxApp::RestorePreviousRun()
+{
+    // Least form: no project or file list is reopened; when no document is
+    // open, the first frame gets one empty new document.
+    if (m_docManager && GetMainFrameCount() > 0 && m_docManager->GetDocuments().empty())
+        m_docManager->CreateDocument(wxEmptyString, wxDOC_NEW);
+}
+
+void ZvxApp::CompleteFrameRestore(zvMain*, bool)
+{
+    m_initializing = false;
+}
+
+void ZvxApp::SaveFrameOpenFiles(zvMain*, int) {}
 void ZvxApp::LoadStartupMacroFile() {}
-void ZvxApp::CloseMainFrames(bool, bool) {}
-void ZvxApp::OnSigTerm(int) {}
-wxString ZvxApp::GetWordfilesDir() const { return wxString(); }
-wxString ZvxApp::GetDefaultThemeDir() const { return wxString(); }
-wxString ZvxApp::GetCustomThemeDir() const { return wxString(); }
-wxString ZvxApp::GetTemplatesDir() const { return wxString(); }
+
+// ---- closing every frame and ending the program ---------------------------------
+
+bool ZvxApp::CloseMainFrames(bool force, bool exitAfter)
+{
+    NumberMainFrames();
+    // Frames leave the list while they close, so a copy is walked.
+    for (zvMain* frame : CopyMainFrames()) {
+        if (force) {
+            frame->Close(true);
+            continue;
+        }
+        if (frame->IsClosing())
+            continue;
+        if (!frame->Close(false)) {
+            ResetMainFrameNumbers();
+            return false;
+        }
+    }
+    if (exitAfter)
+        QueueExitCommand();
+    return true;
+}
+
+void ZvxApp::QueueExitCommand()
+{
+    wxCommandEvent* exit = new wxCommandEvent(wxEVT_MENU, wxID_EXIT);
+    QueueEvent(exit);
+}
+
+void ZvxApp::OnExitCommand(wxCommandEvent&)
+{
+    if (GetMainFrameCount() == 0) {
+        ExitMainLoop();
+        return;
+    }
+    wxMilliSleep(100);
+    CloseMainFrames(false, false);
+    QueueExitCommand();
+}
+
+void ZvxApp::OnQueryEndSession(wxCloseEvent& event)
+{
+    m_closedByLogOutQuery = false;
+    if (CloseMainFrames(!event.CanVeto(), false))
+        m_closedByLogOutQuery = true;
+    else if (event.CanVeto())
+        event.Veto();
+}
+
+void ZvxApp::OnEndSession(wxCloseEvent&)
+{
+    if (!m_closedByLogOutQuery)
+        CloseMainFrames(true, false);
+}
+
+void ZvxApp::OnNewWindow(wxCommandEvent&)
+{
+    if (zvMain* frame = CreateMainWindow(true))
+        frame->ApplyTheme();
+}
+
+// ---- folders -----------------------------------------------------------------
+
+wxString ZvxApp::GetWordfilesDir() const
+{
+    const wxString stored = zvx_settings::ReadString(zvConfig::Get(), "Settings", "Language File Dir");
+    if (!stored.empty())
+        return stored;
+    return zvConfig::GetConfigDir(true) + "wordfiles";
+}
+
+wxString ZvxApp::GetDefaultThemeDir() const
+{
+    return zvConfig::GetConfigDir(true) + "DefaultThemeFiles";
+}
+
+wxString ZvxApp::GetCustomThemeDir() const
+{
+    return zvConfig::GetConfigDir(true) + "CustomThemeFiles";
+}
+
+wxString ZvxApp::GetTemplatesDir(bool perLanguage) const
+{
+    wxString folder = zvx_settings::ReadString(zvConfig::Get(), "Settings", "Template Directory");
+    if (folder.empty())
+        folder = zvConfig::GetConfigDir(true) + "templates";
+    if (!folder.EndsWith("/") && !folder.EndsWith("\\"))
+        folder += "/";
+    if (perLanguage)
+        folder += "language/";
+    return folder;
+}
+
+wxString ZvxApp::GetGlobalTemplateFile() const
+{
+    return GetTemplatesDir(false) + "ZVTMPLTE.TPL";
+}
+
+int ZvxApp::FindCompareTool(wxString& path)
+{
+    // Least form: only the configured location; the search path lookup
+    // comes with the compare jobs.
+    path = zvx_settings::ReadString(zvConfig::Get(), "Compare", "MRxProLocation");
+    return path.empty() ? -1 : 0;
+}
+
+// ---- tool processes (least: no tool runs yet) ----------------------------------
+
+void ZvxApp::AddRunningProcess(zvExternalProcess*) {}
+zvExternalProcess* ZvxApp::FindRunningProcess(long) const { return nullptr; }
+void ZvxApp::RemoveRunningProcess(long) {}
+void ZvxApp::KillRunningProcesses() {}
+void ZvxApp::AddToolProcess(zvToolProcess*) {}
+zvToolProcess* ZvxApp::FindToolProcess(long) const { return nullptr; }
+long ZvxApp::LaunchToolProcess(const wxString&, zvToolProcess*, bool, const wxString&) { return 0; }
+void ZvxApp::RunTool(int, int, zvMain*) {}
+void ZvxApp::RunToolByName(const wxString&, zvMain*) {}
+
+// ---- clipboards ------------------------------------------------------------------
+
+void ZvxApp::SetActiveClipboard(unsigned index)
+{
+    if (index < 10)
+        m_activeClipboard = index;
+}
+
+bool ZvxApp::GetClipboardText(wxString& text)
+{
+    if (m_activeClipboard == 0) {
+        wxClipboardLocker lock;
+        if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
+            return false;
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data))
+            return false;
+        text = data.GetText();
+        return true;
+    }
+    const size_t slot = m_activeClipboard - 1;
+    if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
+        return false;
+    text = m_userClipboards[slot]->text;
+    return true;
+}
+
+bool ZvxApp::SetClipboardText(const wxString& text)
+{
+    if (m_activeClipboard == 0) {
+        wxClipboardLocker lock;
+        return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));
+    }
+    const size_t slot = m_activeClipboard - 1;
+    if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
+        return false;
+    m_userClipboards[slot]->text = text;
+    return true;
+}
+
+void ZvxApp::ClearClipboard()
+{
+    if (m_activeClipboard == 0) {
+        wxClipboardLocker lock;
+        if (!!lock)
+            wxTheClipboard->Clear();
+        return;
+    }
+    const size_t slot = m_activeClipboard - 1;
+    if (slot < m_userClipboards.size() && m_userClipboards[slot])
+        m_userClipboards[slot]->text.clear();
+}
+
+void ZvxApp::SaveAllModifiedDocuments()
+{
+    if (!m_docManager)
+        return;
+    const wxList documents = m_docManager->GetDocuments();
+    for (wxObject* object : documents) {
+        zvDocument* doc = wxDynamicCast(object, zvDocument);
+        if (doc && doc->IsModified())
+            doc->Save();
+    }
+}
+
+// ---- documents, Git, macros -------------------------------------------------------
+
+void ZvxApp::OpenDocument(const wxString& path)
+{
+    if (!path.empty() && m_docManager)
+        m_docManager->CreateDocument(path, wxDOC_SILENT);
+}
+
+wxString ZvxApp::GetDocumentEntryName(zvDocument* doc) const
+{
+    // Remote documents come with the remote-files work; a document's entry
+    // is its path until then.
+    return doc ? doc->GetFilename() : wxString();
+}
+
+wxString ZvxApp::GetActiveDocumentPath() const
+{
+    if (!m_docManager)
+        return wxString();
+    wxDocument* doc = m_docManager->GetCurrentDocument();
+    return doc ? doc->GetFilename() : wxString();
+}
+
+bool ZvxApp::DispatchGitMenuCommand(CMRxAbortableWindow*, int) { return false; }
+void ZvxApp::RunGitShellCurrentCommand(CMRxAbortableWindow*, bool) {}
+void ZvxApp::PlayNamedMacro(const wxString&, bool, int) {}
+void ZvxApp::PlayMacroFile(const wxString&, int, const wxString&, bool) {}
+
+bool ZvxApp::HasRunningJobs(bool exitWhenDone)
+{
+    wxMutexLocker lock(m_jobsMutex);
+    const bool running = !m_runningJobs.empty();
+    if (running && exitWhenDone)
+        m_exitWhenJobsDone = true;
+    return running;
+}
+
+// ---- temporary paths and piped output -------------------------------------------------
+
+void ZvxApp::AddTempPath(const wxString& path, int kind)
+{
+    if (path.empty())
+        return;
+    wxMutexLocker lock(m_tempPathsMutex);
+    for (const auto& entry : m_tempPaths)
+        if (entry.first == path)
+            return;
+    m_tempPaths.emplace_back(path, kind);
+}
+
+void ZvxApp::RemoveTempPaths(int kind)
+{
+    std::vector<wxString> doomed;
+    {
+        wxMutexLocker lock(m_tempPathsMutex);
+        for (auto& entry : m_tempPaths)
+            if (!entry.first.empty() && (kind < 0 || entry.second == kind)) {
+                doomed.push_back(entry.first);
+                entry.first.clear();
+            }
+        m_tempPaths.erase(std::remove_if(m_tempPaths.begin(), m_tempPaths.end(),
+                                         [](const std::pair<wxString, int>& e) { return e.first.empty(); }),
+                          m_tempPaths.end());
+    }
+    // remove_all removes links themselves and never follows them.
+    for (const wxString& path : doomed) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(std::string(path.fn_str())), error);
+    }
+}
+
+size_t ZvxApp::CountTempFiles()
+{
+    wxMutexLocker lock(m_tempPathsMutex);
+    return m_tempPaths.size();
+}
+
+void ZvxApp::ReportTempFile(const wchar_t* name, int kind)
+{
+    if (name && *name)
+        AddTempPath(wxString(name), kind);
+}
+
+bool ZvxApp::RemoveFileIfExists(const wxString& path)
+{
+    return !path.empty() && wxFileExists(path) && wxRemoveFile(path);
+}
+
+void ZvxApp::AddPipedOutput(long pid, const std::string& bytes)
+{
+    wxMutexLocker lock(m_tempPathsMutex);
+    m_pipedOutput[pid] += bytes;
+}
+
+bool ZvxApp::GetPipedOutput(long pid, std::string& bytes, bool remove)
+{
+    wxMutexLocker lock(m_tempPathsMutex);
+    const auto it = m_pipedOutput.find(pid);
+    if (it == m_pipedOutput.end())
+        return false;
+    bytes = it->second;
+    if (remove)
+        m_pipedOutput.erase(it);
+    return true;
+}
+
+bool ZvxApp::IsPipedRunning(long pid)
+{
+    wxMutexLocker lock(m_tempPathsMutex);
+    const auto it = m_pipedRunning.find(pid);
+    return it != m_pipedRunning.end() && it->second;
+}
+
+void ZvxApp::SetPipedRunning(long pid, bool running, void*)
+{
+    wxMutexLocker lock(m_tempPathsMutex);
+    if (running)
+        m_pipedRunning[pid] = true;
+    else
+        m_pipedRunning.erase(pid);
+}

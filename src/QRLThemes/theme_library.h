@@ -49,6 +49,12 @@ private:
     Entry m_default;
 };
 
+// One theme of the library. Least form: its name; the colours come with the
+// theme library's own work.
+struct Theme {
+    std::string name;
+};
+
 class ThemeLibrary {
 public:
     static ThemeLibrary& Get()
@@ -56,12 +62,50 @@ public:
         static ThemeLibrary library;
         return library;
     }
+    // Start-up and exit: the library lives for the whole process; Destroy
+    // drops its themes.
+    static void Create() { Get(); }
+    static void Destroy()
+    {
+        Get().m_themes.clear();
+        Get().m_current = 0;
+    }
+
+    // Least form of the built-in set: the default theme alone, made current.
+    void AddBuiltInThemes(const std::string& defaultName)
+    {
+        for (size_t i = 0; i < m_themes.size(); ++i)
+            if (m_themes[i].name == defaultName) {
+                m_current = i;
+                return;
+            }
+        m_themes.push_back(Theme{defaultName});
+        m_current = m_themes.size() - 1;
+    }
+    // Theme files of a folder: none are read yet.
+    void LoadThemeOverrides(const std::string& /*folder*/) {}
+    void LoadCustomThemes(const std::string& /*folder*/) {}
+
+    size_t GetThemeCount() const { return m_themes.size(); }
+    const Theme& GetTheme(size_t index) const { return m_themes[index]; }
+    // Makes theme `index` current; false (nothing changes) for no such theme.
+    bool SetCurrent(size_t index)
+    {
+        if (index >= m_themes.size())
+            return false;
+        m_current = index;
+        return true;
+    }
+    // Null while the library holds no theme.
+    const Theme* GetCurrentTheme() const { return m_themes.empty() ? nullptr : &m_themes[m_current]; }
     // Names of the loaded languages, UTF-8, in language-table order.
     void SetLanguageNames(std::vector<std::string> names) { m_languageNames = std::move(names); }
     const std::vector<std::string>& GetLanguageNames() const { return m_languageNames; }
 
 private:
     std::vector<std::string> m_languageNames;
+    std::vector<Theme> m_themes;
+    size_t m_current = 0;
 };
 
 }  // namespace qrlThemes
