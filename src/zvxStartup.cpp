@@ -216,8 +216,13 @@ bool ZvxApp::OnInit()
         }
 
         ZV_LOG_ALWAYS << "Initializing IPC communication layer." << std::endl;
-        if (!InitIPC(socketName))
-            return false;  // a running instance took the requests
+        if (!InitIPC(socketName)) {
+            // A running instance took the requests. The loop runs only to end
+            // the program through the orderly exit, so that this start's
+            // temporary folder goes and the status is success.
+            QueueExitCommand();
+            return true;
+        }
 
         ZV_LOG_ALWAYS << "Initializing platform specific features." << std::endl;
 
@@ -240,8 +245,10 @@ bool ZvxApp::OnInit()
 
         if (!m_cmdLine.gitPrompt.empty()) {
             // Answering git's prompt comes with its own work: nothing is
-            // answered, so start-up ends here without a window.
-            return false;
+            // answered, and start-up ends here without a window through the
+            // orderly exit (which removes the temporary folder).
+            QueueExitCommand();
+            return true;
         }
 
         ZV_LOG << "Initializing text control class." << std::endl;
@@ -432,6 +439,10 @@ int ZvxApp::OnExit()
 
     delete m_docManager;
     m_docManager = nullptr;
+
+    // The single-instance server goes while the socket layer still runs (it
+    // ends before the destructor), taking its connections and socket file.
+    CloseIPC();
 
     const wxString tempDir = zvConfig::GetTempDir(false);
 

@@ -9,7 +9,9 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -96,9 +98,36 @@ public:
     // folder `cwd` (the temporary folder when empty).
     bool Start(const std::vector<std::string>& args, const std::string& cwd = std::string())
     {
+        pid_ = Spawn(args, cwd);
+        return pid_ > 0;
+    }
+
+    // Runs another start in the same HOME and folders to its end; its exit
+    // status, or -1 when it did not end by itself.
+    int RunOther(const std::vector<std::string>& args)
+    {
+        const pid_t pid = Spawn(args, std::string());
+        if (pid <= 0)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return -1;
+    }
+
+private:
+    pid_t Spawn(const std::vector<std::string>& args, const std::string& cwd)
+    {
         const char* root = std::getenv("ZVXROOT");
         if (!root)
-            return false;
+            return -1;
         program_ = std::string(root) + "/bin/zvx";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -131,9 +160,10 @@ public:
             ::execve(cargv[0], cargv.data(), cenv.data());
             _exit(127);
         }
-        pid_ = pid;
-        return pid_ > 0;
+        return pid;
     }
+
+public:
 
     // Polls the log until it holds `text` or the program ended; the deadline
     // is only a guard against a hang, never a measurement.
@@ -267,6 +297,29 @@ TEST(StartProgram, RelativeMissingFileOpensByItsAbsolutePath)
     EXPECT_EQ(ValueAfter(lines, "Opening file: "), work.path() + "/missing.txt");
     // A missing file is not created by opening it.
     EXPECT_FALSE(zvtest::Exists(work.file("missing.txt")));
+    EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(run.LogPath());
+}
+
+TEST(StartProgram, StartHandingItsFileOverLeavesNoTemporaryFolder)
+{
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({}));
+    ASSERT_TRUE(run.WaitForLog("Application initialization complete."))
+        << zvtest::ReadFile(run.LogPath());
+    const std::string firstTemp = ValueAfter(ReadLines(run.LogPath()), "Using temp directory: ");
+
+    zvtest::WriteFile(run.Tmp() + "/handed.txt", "x");
+    EXPECT_EQ(run.RunOther({"-o", run.Tmp() + "/handed.txt"}), 0);
+
+    // Only the running instance's folder and the handed file are left.
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(run.Tmp()))
+        left.push_back(entry.path().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected{firstTemp, run.Tmp() + "/handed.txt"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+
     EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(run.LogPath());
 }
 
