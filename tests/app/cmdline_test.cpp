@@ -282,8 +282,9 @@ TEST(CommandLineNumber, WholeTextOnly)
     for (const Case& c : cases) {
         int64_t value = 0;
         EXPECT_EQ(ParseCommandLineNumber(c.text, value), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
