@@ -206,7 +206,13 @@ TEST_F(DefaultKeyMaps, EachSchemeBindsItsIntendedCommands)
         std::vector<Expect> keys;
     } cases[] = {
         {kSchemeGnome,
-         {{K(CTRL, 'C'), none, ID_EDIT_COPY},
+         {{K(CTRL, 'N'), none, ID_FILE_NEW},
+          {K(CTRL, 'O'), none, ID_FILE_OPEN},
+          {K(CTRL, 'S'), none, ID_FILE_SAVE},
+          {K(ALT, WXK_F3), none, ID_FIND},
+          {K(CTRL, 'F'), none, ID_QUICK_FIND},
+          {ctrlX, K(CTRL, 'S'), 0},
+          {K(CTRL, 'C'), none, ID_EDIT_COPY},
           {K(CTRL, WXK_INSERT), none, ID_EDIT_COPY},
           {K(SHIFT, WXK_DELETE), none, ID_EDIT_CUT},
           {K(CTRL | SHIFT, 'H'), none, ID_HEX_EDIT},
@@ -223,6 +229,8 @@ TEST_F(DefaultKeyMaps, EachSchemeBindsItsIntendedCommands)
           {K(CTRL, 'R'), none, ID_REPLACE}}},
         {kSchemeWindows,
          {{K(CTRL, 'Q'), none, ID_APP_EXIT},
+          {K(CTRL, WXK_F4), none, ID_FILE_CLOSE},
+          {K(CTRL, 'S'), none, ID_FILE_SAVE},
           {K(CTRL | SHIFT, 'O'), none, 0},
           {K(CTRL, 'H'), none, ID_HEX_EDIT},
           {K(CTRL | SHIFT, 'H'), none, ID_VIEW_GITBRANCHMANAGER},
@@ -233,6 +241,9 @@ TEST_F(DefaultKeyMaps, EachSchemeBindsItsIntendedCommands)
          {{ctrlX, K(CTRL, 'C'), ID_APP_EXIT},
           {ctrlX, K(NONE, 'K'), ID_FILE_CLOSE},
           {ctrlX, K(CTRL, 'S'), ID_FILE_SAVE},
+          {ctrlX, K(CTRL, 'F'), ID_FILE_OPEN},
+          {K(CTRL, 'S'), none, ID_INCREMENTAL_SEARCH},  // not save
+          {K(CTRL, 'N'), none, ID_FILE_NEW},
           {ctrlX, none, 0},
           {K(CTRL, 'W'), none, ID_EDIT_CUT},
           {K(ALT | SHIFT, 'C'), none, ID_COLUMN_MODE},
@@ -241,6 +252,7 @@ TEST_F(DefaultKeyMaps, EachSchemeBindsItsIntendedCommands)
         {kSchemeMac,
          {{K(CTRL, 'Q'), none, ID_APP_EXIT},  // "Cmd" is the Ctrl key here
           {K(CTRL | SHIFT, 'G'), none, ID_FIND_PREV},
+          {K(CTRL, WXK_F3), none, ID_FIND},
           {K(CTRL | SHIFT, 'H'), none, ID_HEX_EDIT},
           {K(CTRL | SHIFT, 'M'), none, ID_MACRO_PLAY},
           {K(CTRL | SHIFT, 'N'), none, ID_FILE_NEW_WINDOW},
@@ -263,6 +275,7 @@ TEST_F(DefaultKeyMaps, EachSchemeBindsItsIntendedCommands)
         }
         for (const Row& r : Rows(table)) {
             EXPECT_NE(0, r.command);
+            EXPECT_NE(0, r.first.keyCode);
             EXPECT_EQ(0, r.first.meta);  // defaults never use the fourth modifier
         }
     }

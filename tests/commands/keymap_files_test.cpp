@@ -59,56 +59,8 @@ TEST_F(KeyMapFiles, FileNamePerScheme)
         EXPECT_EQ(W(FileOf(c.name)), GetKeyMappingFileName(c.scheme)) << c.scheme;
 }
 
-TEST_F(KeyMapFiles, DefaultsPerScheme)
+TEST_F(KeyMapFiles, SchemeWithoutDefaultsLoadsNothing)
 {
-    struct Expect {
-        KeyStroke first, second;
-        int32_t command;  // 0: the keys are not bound
-    };
-    const KeyStroke ctrlX = K(CTRL, 'X');
-    const struct {
-        int scheme;
-        std::vector<Expect> keys;
-    } cases[] = {
-        {0,
-         {{K(CTRL, 'N'), kNone, 30115},
-          {K(CTRL, 'O'), kNone, 30116},
-          {K(CTRL, 'S'), kNone, 30128},
-          {K(ALT, WXK_F3), kNone, kKeyMapCmdFind},
-          {K(CTRL, 'F'), kNone, kKeyMapCmdQuickFind},
-          {K(CTRL | SHIFT, 'N'), kNone, kKeyMapCmdFileNewWindow},
-          {K(CTRL, 'C'), kNone, 30060},
-          {K(CTRL, WXK_INSERT), kNone, 30060},  // a second row of the same command
-          {ctrlX, K(CTRL, 'S'), 0}}},
-        {2, {{K(CTRL, WXK_F4), kNone, 30098}, {K(CTRL, WXK_INSERT), kNone, 0}, {K(CTRL, 'S'), kNone, 30128}}},
-        {3,
-         {{ctrlX, K(CTRL, 'S'), 30128},
-          {ctrlX, K(CTRL, 'F'), 30116},
-          {ctrlX, K(CTRL, 'C'), 30015},
-          {ctrlX, K(NONE, 'K'), 30098},
-          {K(CTRL, 'S'), kNone, 30228},  // incremental search, not save
-          {ctrlX, kNone, 0},
-          {K(CTRL, 'N'), kNone, 30115}}},
-        {4,
-         {{K(CTRL, 'N'), kNone, 30115},  // "Cmd" is the Ctrl key here
-          {K(CTRL, WXK_F3), kNone, kKeyMapCmdFind},
-          {K(CTRL | SHIFT, 'N'), kNone, kKeyMapCmdFileNewWindow}}},
-    };
-    for (const auto& c : cases) {
-        KeyMapTable table;
-        ASSERT_TRUE(LoadKeyMapping(table, false, true, c.scheme)) << c.scheme;
-        for (const Expect& e : c.keys) {
-            const _wxKeyCommand* b = table.FindByKeys(e.first, &e.second);
-            EXPECT_EQ(e.command, b ? b->command : 0)
-                << "scheme " << c.scheme << " keys " << e.first << e.second;
-        }
-        // Every binding is a parsed row: no command 0, no empty first key.
-        for (const Row& r : Rows(table)) {
-            EXPECT_NE(0, r.command);
-            EXPECT_NE(0, r.first.keyCode);
-        }
-    }
-
     // A scheme without shortcut texts loads nothing and says so.
     KeyMapTable table;
     table.Assign(B(K(CTRL, 'A'), 30090), false);
