@@ -64,14 +64,14 @@ bool IsExitPiece(const wxString& piece)
     return piece == "e" || piece == "E";
 }
 
-// Splits at ","; an empty piece between two commas counts, nothing follows
-// a final comma.
-std::vector<wxString> SplitPieces(const wxString& value)
+// Splits at the separator; an empty piece between two separators counts,
+// nothing follows a final one.
+std::vector<wxString> SplitPieces(const wxString& value, wxUniChar separator)
 {
     std::vector<wxString> pieces;
     wxString current;
     for (wxUniChar ch : value) {
-        if (ch == ',') {
+        if (ch == separator) {
             pieces.push_back(current);
             current.clear();
         } else {
@@ -235,7 +235,7 @@ CommandLineOutcome ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpt
 
     if (parser.Found("m", &value)) {
         options.macroGiven = true;
-        const std::vector<wxString> pieces = SplitPieces(value);
+        const std::vector<wxString> pieces = SplitPieces(value, ',');
         wxString name;
         wxString file;
         for (size_t i = 0; i < pieces.size(); ++i) {
@@ -303,18 +303,7 @@ wxString FileOpenRequest::ToText() const
 FileOpenRequest FileOpenRequest::FromText(const wxString& text)
 {
     FileOpenRequest request;
-    std::vector<wxString> fields;
-    wxString current;
-    for (wxUniChar ch : text) {
-        if (ch == '|') {
-            fields.push_back(current);
-            current.clear();
-        } else {
-            current += ch;
-        }
-    }
-    if (!current.empty())
-        fields.push_back(current);
+    const std::vector<wxString> fields = SplitPieces(text, '|');
 
     const int64_t int32Low = std::numeric_limits<int32_t>::min();
     const int64_t int32High = std::numeric_limits<int32_t>::max();
