@@ -200,7 +200,17 @@ public:
 
     zvMainTestRecorder* m_testRecorder = nullptr;
 
+    // ==== SECTION MENUS (mainMenu.cpp): the menu bar built from its definition ====
+    // ==== END SECTION MENUS ====
+
+    // ==== SECTION FRAME (mainFrame.cpp, mainEvents.cpp, mainStatus.cpp, mainPanes.cpp) ====
+    // ==== END SECTION FRAME ====
+
 private:
+    // ==== SECTION MENUS members ====
+    // ==== END SECTION MENUS members ====
+    // ==== SECTION FRAME members ====
+    // ==== END SECTION FRAME members ====
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
     size_t QueuedEventCount();
