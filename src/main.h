@@ -201,6 +201,31 @@ public:
     zvMainTestRecorder* m_testRecorder = nullptr;
 
     // ==== SECTION MENUS (mainMenu.cpp): the menu bar built from its definition ====
+    // Throws the menu bar away and builds it anew from the application's
+    // menu-bar definition; none when the definition is empty.
+    void RebuildMenuBar();
+    // A menu from a node list (null: an empty menu); never null.
+    class wxMenu* BuildMenu(const std::vector<struct MenuStruct*>* nodes);
+    // Unregisters this frame's menus from the recent lists.
+    void ForgetHistoryMenus();
+    // Regenerate the theme list after "Manage Themes..." and the global
+    // template list after "Modify Templates...".
+    void UpdateThemesMenu();
+    void UpdateTemplatesMenu();
+    void UpdatePreviewStyleMenu(zvView* view);
+    void UncheckClipboardMenuItems(class wxMenu* menu);
+    void SaveScriptList();
+    // Lists put in place of the placeholders of the definition.
+    void FillToolbarsMenu(class wxMenu* menu);
+    void FillViewAsMenu(class wxMenu* menu, int32_t language);
+    void FillScriptsMenu(class wxMenu* menu);
+    class wxMenuBar* GetBuiltMenuBar() const { return m_builtMenuBar; }
+    class wxMenu* GetToolbarsMenu() const { return m_toolbarsMenu; }
+    class wxMenu* GetViewAsMenu() const { return m_viewAsMenu; }
+    const std::vector<class wxMenu*>& GetRecentFileMenus() const { return m_recentFileMenus; }
+    // The View As list takes ids from 30700 up and must stay below the
+    // toolbar list at 30760: 59 languages and "&No Highlighting" at most.
+    static constexpr int32_t kViewAsMaxLanguages = 59;
     // ==== END SECTION MENUS ====
 
     // ==== SECTION FRAME (mainFrame.cpp, mainEvents.cpp, mainStatus.cpp, mainPanes.cpp) ====
@@ -208,6 +233,12 @@ public:
 
 private:
     // ==== SECTION MENUS members ====
+    class wxMenuBar* m_builtMenuBar = nullptr;
+    std::vector<class wxMenu*> m_recentFileMenus;
+    std::vector<class wxMenu*> m_recentProjectMenus;
+    std::vector<class wxMenu*> m_recentRemoteMenus;
+    class wxMenu* m_toolbarsMenu = nullptr;
+    class wxMenu* m_viewAsMenu = nullptr;
     // ==== END SECTION MENUS members ====
     // ==== SECTION FRAME members ====
     // ==== END SECTION FRAME members ====

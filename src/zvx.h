@@ -279,6 +279,26 @@ public:
     void RemoveToolbarFromFrames(const wxString& name);
     void SetContextMenuName(const wxString& name) { m_contextMenuName = name; }
     const wxString& GetContextMenuName() const { return m_contextMenuName; }
+    // Menu-bar and popup definitions (zvxMenus.cpp).
+    bool LoadMenuBarFile(const wxString& path);
+    bool LoadPopupMenuFile(const wxString& path);
+    void ApplyMenuBarDefinition(const std::vector<MenuStruct*>& menus);
+    void SetPopupMenus(const MenuStruct* root);
+    std::vector<MenuStruct*>& GetMenuBarDefinition();
+    MenuStruct* GetPopupMenus() const;
+    void ClearMenuBarDefinition();
+    void ClearPopupMenus();
+    const wxString& GetMenuSetName() const;
+    const wxString& GetPopupSetName() const;
+    const wxString& GetMenuBarFilePath() const;
+    const wxString& GetPopupFilePath() const;
+    struct MenuDefinitions;
+    struct MenuDefinitionsDeleter {
+        void operator()(MenuDefinitions* definitions) const;
+    };
+    // Created on first use; holds both definitions, set names, paths and
+    // the menu-bar file object.
+    MenuDefinitions& Menus();
 
     // Running tool processes.
     void AddRunningProcess(zvExternalProcess* process);
@@ -493,6 +513,7 @@ protected:
     int m_macroIndex = -1;
     bool m_tempFilesDisabled = false;
     wxString m_contextMenuName;
+    std::unique_ptr<MenuDefinitions, MenuDefinitionsDeleter> m_menuDefinitions;
     // Recorded temporary paths with their kinds, and piped output by process
     // id; worker threads reach both, so one lock guards them.
     wxMutex m_tempPathsMutex;

@@ -90,25 +90,16 @@ wxString ZvxApp::GetKeyMappingFileName(int scheme) const
     return ::GetKeyMappingFileName(scheme);
 }
 
-// ---- menus, context menus, toolbars (least: nothing is defined) ------------
+// ---- toolbars (least: nothing is defined; the menus are in zvxMenus.cpp) ----
 
-void ZvxApp::LoadPopupMenus() {}
 void ZvxApp::LoadToolbars() {}
 void ZvxApp::BuildToolToolbarDefinition(const wxString&, const wxArrayString&) {}
-void ZvxApp::LoadMenuBar() {}
-bool ZvxApp::ParseMenuBarText(const wxChar* text) { return text && *text; }
-bool ZvxApp::ParsePopupMenuText(const wxChar* text) { return text && *text; }
 bool ZvxApp::ParseToolbarText(const wxChar* text) { return text && *text; }
-void ZvxApp::SetMenuBarDefinition(const std::vector<MenuStruct*>&) {}
-void ZvxApp::SaveMenuBar() {}
-void ZvxApp::SavePopupMenus() {}
 void ZvxApp::SaveToolbars() {}
 void ZvxApp::SetToolbarDefinitions(const wxArrayString&, const std::vector<ToolbarDef*>&, zvMain*) {}
 void ZvxApp::RemoveToolToolbar(const wxString&, zvMain*) {}
 void ZvxApp::RemoveToolbarFromFrames(const wxString&) {}
 void ZvxApp::SetToolsToolbarDefinition(const wxString&, const wxArrayString&, zvMain*) {}
-bool ZvxApp::ParseDefaultMenuLine(const wxString&, bool&, wxChar&, wxString&, wxString&) { return false; }
-bool ZvxApp::ReadDefaultMenuBlock(const wxChar*&, MenuStruct*) { return false; }
 bool ZvxApp::ParseToolbarLine(const wxString&, wxString&, bool&, wxChar&, wxString&) { return false; }
 
 // ---- templates, configuration data, display, previous run -------------------
