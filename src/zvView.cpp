@@ -166,45 +166,29 @@ zvDocument* zvView::GetZvDocument() const
     return wxDynamicCast(GetDocument(), zvDocument);
 }
 
-void zvMDIChildFrame::OnCloseWindow(wxCloseEvent& event)
-{
-    if (zvView* view = m_view) {
-        // The view asks before its document loses edits; a close that cannot
-        // be refused goes on without it.
-        if (!view->Close(false) && event.CanVeto()) {
-            event.Veto();
-            return;
-        }
-        view->Activate(false);
-        view->SetFrame(nullptr);
-        m_view = nullptr;
-        delete view;  // leaves the document, which goes with its last view
-    }
-    Destroy();
-}
-
 bool zvView::OnCreate(wxDocument* doc, long flags)
 {
     if (flags & 0x8000)
         return true;
     if (!HasGui())
         return false;
-    // The main frame's document windows come with the frame; until then the
-    // view makes a plain frame owned by the current main frame, so that it
-    // goes when that frame goes.
+    // The window is a tab of the current main frame (without the
+    // application: of a tabbed top window); it makes the first pane through
+    // CreatePaneControl.
     const wxString title = doc ? doc->GetUserReadableName() : wxString();
     wxWindow* parent = nullptr;
     if (ZvxApp* app = ZvxApp::Get())
         parent = app->GetMainFrame();
-    zvMDIChildFrame* frame = new zvMDIChildFrame(parent, title);
-    SetFrame(frame);
-    if (!CreatePaneControl(0)) {
+    else if (wxTheApp)
+        parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    zvMDIChildFrame* frame = new zvMDIChildFrame(doc, this, parent, wxID_ANY, title);
+    if (m_frame != frame || !m_panes[0].textCtrl) {
         SetFrame(nullptr);
         frame->Destroy();
         return false;
     }
     frame->Show();
-    frame->Raise();
+    frame->Activate();
     return true;
 }
 
@@ -213,13 +197,17 @@ bool zvView::CreatePaneControl(int pane)
     viewData& data = m_panes[pane & 1];
     if (data.textCtrl || !m_frame)
         return data.textCtrl != nullptr;
+    // Panes live in the window's splitter.
+    wxWindow* parent = m_frame->GetPaneParent();
     zvTextCtrl* ctrl = new zvTextCtrl();
-    if (!ctrl->Create(this, nullptr, m_frame, wxID_ANY, wxDefaultPosition, m_frame->GetClientSize(),
+    if (!ctrl->Create(this, nullptr, parent, wxID_ANY, wxDefaultPosition, m_frame->GetClientSize(),
                       wxWANTS_CHARS | wxBORDER_NONE | wxVSCROLL | wxHSCROLL)) {
         delete ctrl;
         return false;
     }
     data.textCtrl = ctrl;
+    if ((pane & 1) == 0)
+        m_frame->SetFirstPane(ctrl);
     BindPaneEvents(pane);
     if (zvDocument* doc = GetZvDocument())
         ReadSegmentForPane(pane, doc->GetBOMSize());

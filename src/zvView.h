@@ -30,34 +30,8 @@ class zvView;
 class zvDocument;
 class wxWebView;
 
-// The document window of a view. Only the least of it exists yet: a plain
-// top-level frame that parents the panes, and the notification bar calls
-// the document makes.
-class zvMDIChildFrame : public wxFrame {
-public:
-    zvMDIChildFrame() { Bind(wxEVT_CLOSE_WINDOW, &zvMDIChildFrame::OnCloseWindow, this); }
-    zvMDIChildFrame(wxWindow* parent, const wxString& title)
-        : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600))
-    {
-        Bind(wxEVT_CLOSE_WINDOW, &zvMDIChildFrame::OnCloseWindow, this);
-    }
-    // The view shown in this window; closing the window closes the view, so
-    // no view outlives its window.
-    void SetView(zvView* view) { m_view = view; }
-    zvView* GetView() const { return m_view; }
-    bool HasNotificationBar() const { return false; }
-    void ShowNotificationBar(const wxString& /*message*/, const wxString& /*details*/, int /*value1*/,
-                             int /*value2*/, int /*id*/, zvView* /*view*/) {}
-    void ShowNotificationBarEx(const wxString& /*message*/, const wxString& /*details*/,
-                               const wxString& /*choice*/, int /*value1*/, int /*value2*/, int /*id*/,
-                               zvView* /*view*/, int /*value3*/, int /*value4*/) {}
-    void HideNotificationBar() {}
-
-private:
-    void OnCloseWindow(wxCloseEvent& event);
-
-    zvView* m_view = nullptr;
-};
+// The document window of a view.
+#include "zvMDIChildFrame.h"
 
 // The byte offset of every character of a loaded segment, counted from the
 // segment's first byte: entry i is the first byte of character i, entry N
@@ -225,6 +199,15 @@ public:
     // Creates the pane's control in the document window and loads its first
     // text.
     bool CreatePaneControl(int pane);
+    // The document window's splitter dropped that control: the other pane
+    // (if any) becomes the first, and the view is no longer split.
+    bool OnPaneRemoved(zvTextCtrl* removed);
+    // After a split: the second pane starts at the first pane's caret with
+    // its display modes; true when that caret's line is visible in the
+    // first pane.
+    bool PrepareSecondPane();
+    // The other pane becomes the active one (pane 0 when not split).
+    bool ActivateNextPane();
 
     // ---- document and frames ----
     zvDocument* GetZvDocument() const;

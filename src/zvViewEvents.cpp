@@ -20,9 +20,9 @@
 #include "zvTextCtrl.h"
 #include "zvTextIme.h"
 
-// Sent by the document window when a button of its notification bar is
-// pressed: id the kind of notification, integer the button.
-wxDEFINE_EVENT(zvEVT_NOTIFICATION_BUTTON, wxCommandEvent);
+// zvEVT_NOTIFICATION_BUTTON (zvMDIChildFrame.h) is queued by the document
+// window when a button of its notification bar is pressed: id the kind of
+// notification, integer the button.
 
 namespace {
 
