@@ -121,8 +121,9 @@ void zvMain::RebuildMenuBar()
     }
     m_builtMenuBar = nullptr;
 
+    // A frame without a window (headless use) gets no menu bar.
     ZvxApp* app = ZvxApp::Get();
-    if (!app)
+    if (!app || !GetHandle())
         return;
     const std::vector<MenuStruct*>& definition = app->GetMenuBarDefinition();
     if (definition.empty())
