@@ -6,16 +6,25 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
+#include <vector>
 
 #include "zvLineIndex.h"
 
 class zvDocument;
 class zvView;
 class zvContentParserThread;
+class wxAuiManagerEvent;
+class wxAuiToolBarEvent;
+class wxListEvent;
+class wxProcessEvent;
+class wxStatusBar;
+class wxMenu;
 
 // The document's request to the content parser (ContentParseRequest).
 using zvParseRequest = ContentParseRequest;
@@ -86,6 +95,25 @@ private:
     std::list<zvMain*>::iterator m_entry;
 };
 
+// The status bar's texts: a document flag and one text per field. The
+// frame keeps the current texts and the ones last shown.
+struct StatusTexts {
+    enum Field { Message = 0, Position, Carets, Terminator, Encoding, Language, Modified, Size, Insert, ReadOnly, Caps,
+                 FieldCount };
+    bool document = false;
+    wxString text[FieldCount];
+    bool operator==(const StatusTexts& other) const
+    {
+        if (document != other.document)
+            return false;
+        for (int i = 0; i < FieldCount; ++i)
+            if (text[i] != other.text[i])
+                return false;
+        return true;
+    }
+    bool operator!=(const StatusTexts& other) const { return !(*this == other); }
+};
+
 class zvMain : public zvMDIParentFrame {
 public:
     // A frame without a window (tests use it as the content parser's event
@@ -132,7 +160,8 @@ public:
     bool ShowAccountManager() { return true; }
     bool ShowRemoteBrowser() { return true; }
     bool ShowRemoteFileDialog() { return true; }
-    void ShowPreferences(wxCommandEvent& /*event*/) {}
+    // The Preferences dialog is the application's (the command goes on to it).
+    void ShowPreferences(wxCommandEvent& event) { event.Skip(); }
     bool OpenRemoteFile(const wxString& path);
     void OpenHelpTopic(const wxString& /*topic*/, wxWindow* /*window*/) {}
 
@@ -229,6 +258,458 @@ public:
     // ==== END SECTION MENUS ====
 
     // ==== SECTION FRAME (mainFrame.cpp, mainEvents.cpp, mainStatus.cpp, mainPanes.cpp) ====
+    // ---- lifetime and frame-level services ----
+    bool Destroy() override;
+    void SetTitle(const wxString& title) override;
+    bool IsClosed() const { return m_closed; }
+    bool IsCloseDeferred() const { return m_closeDeferred; }
+    bool IsInitialized() const { return m_initialized; }
+    void SetScriptStatusOutput(bool on) { m_scriptStatusOutput = on; }
+    bool GetScriptStatusOutput() const { return m_scriptStatusOutput; }
+    int GetBusyCount() const { return m_busyCount; }
+    void SetBusyCount(int count) { m_busyCount = count; }
+    // The File View comes with the docking panes: nothing to select yet.
+    void SelectFileViewPage(int page) { SelectWorkspacePage(page); }
+    // The window rectangle and the active project under this frame's index
+    // in the application's frame list ("State", "State1".."State9").
+    void SaveWindowState(const wxRect& rect);
+    wxRect GetSavedWindowState() const;
+    wxString GetSavedActiveProject() const;
+    // Index of the frame in the application's list, -1 when not listed.
+    long GetFrameListIndex() const;
+    static bool IsRunningAsRoot();
+    static bool IsNavigationKey(int keyCode);
+    // The autosave period in milliseconds for a setting in minutes; never 0
+    // or below (a timer of period 0 would fire on every loop iteration).
+    static int AutoSavePeriodMs(int64_t minutes);
+    wxTimer& GetAutoSaveTimer() { return m_autosaveTimer; }
+    // Colour entries: value and first value of each, defaults until loaded.
+    static const int ColorEntryCount = 17;
+    uint32_t GetColorValue(int entry) const;
+    uint32_t GetColorExtra(int entry) const;
+
+    // ---- active document and view ----
+    zvDocument* GetActiveDocument() const;
+    zvView* GetActiveView() const;
+    void FocusActiveEditor();
+    // Saves the open document of that file to its own name; false when
+    // there is no document manager or the save failed.
+    bool SaveOpenDocumentByPath(const wxString& path);
+    // Closes every document window of that file in every main frame.
+    bool CloseDocumentByPath(const wxString& path);
+
+    // ---- closing ----
+    // Closes the frame's documents from the last window to the first; false
+    // when one refused (the ones before it stay open).
+    bool CloseAllDocuments(bool force);
+    static void SetActiveProjectSetting(long index, const wxString& path);
+
+    // ---- status bar (mainStatus.cpp) ----
+    wxStatusBar* GetZvStatusBar() const { return m_statusBar; }
+    // Recomputes the current status texts for the view (null: none); the
+    // idle handler shows them when they changed.
+    void UpdateStatusBar(zvView* view);
+    void ApplyStatusTexts(const StatusTexts& texts);
+    void LayoutStatusBar(bool show);
+    void SetStatusMessage(const wxString& text);
+    void ResetStatusMessage();
+    void ShowStatusText(int field, const wxString& text, bool refresh);
+    void BuildStatusEncodingMenu(wxMenu* menu);
+    const StatusTexts& GetStatusTexts() const { return m_statusTexts; }
+    const StatusTexts& GetShownStatusTexts() const { return m_shownStatusTexts; }
+    // The widths the bar's fields get for the texts (fields 4 and 5 add the
+    // width of their button).
+    static std::vector<int> ComputeStatusWidths(const StatusTexts& texts, const std::function<int(const wxString&)>& measure,
+                                                int buttonWidth);
+
+    // Puts the default colours into every colour entry.
+    void LoadDefaultColors();
+    // Makes the status bar with its 11 fields and its four buttons.
+    void CreateStatusBarControls();
+
+    // ---- later steps of the frame's set-up, least for now (mainLater.cpp) ----
+    void CreateDockableWindows();
+    void LoadPerspective();
+
+    // ---- event table handlers ----
+    void OnActivateViewFrame(wxCommandEvent& event);
+    void OnAsciiTable(wxCommandEvent& event);
+    void OnBack(wxCommandEvent& event);
+    void OnBrowserRefresh(wxCommandEvent& event);
+    void OnBusyCursorMessage(wxCommandEvent& event);
+    void OnBusyLevelMessage(wxCommandEvent& event);
+    void OnCfgProjTools(wxCommandEvent& event);
+    void OnCfgTools(wxCommandEvent& event);
+    void OnChangeOpenFilePathToThisFilePath(wxCommandEvent& event);
+    void OnChangePlacesToThisFilePath(wxCommandEvent& event);
+    void OnCharUnderCursor(wxCommandEvent& event);
+    void OnCheckFileChanged(wxCommandEvent& event);
+    void OnChooseColumnFont(wxCommandEvent& event);
+    void OnChooseFont(wxCommandEvent& event);
+    void OnChooseHexFont(wxCommandEvent& event);
+    void OnChoosePrintFont(wxCommandEvent& event);
+    void OnColumnMarkersNoScroll(wxCommandEvent& event);
+    void OnColumnMarkersSet(wxCommandEvent& event);
+    void OnColumnMarkersShow(wxCommandEvent& event);
+    void OnCompareAction(wxCommandEvent& event);
+    void OnCompareFiles(wxCommandEvent& event);
+    void OnConfigurePopupMenus(wxCommandEvent& event);
+    void OnConvertEncoding(wxCommandEvent& event);
+    void OnConvertLineEnds(wxCommandEvent& event);
+    void OnCtagEvent(wxCommandEvent& event);
+    void OnCtagOpenFile(wxCommandEvent& event);
+    void OnDecryptFile(wxCommandEvent& event);
+    void OnDispTemplate(wxCommandEvent& event);
+    void OnDisplayDocumentMap(wxCommandEvent& event);
+    void OnDisplayLineNum(wxCommandEvent& event);
+    void OnDisplayRuler(wxCommandEvent& event);
+    void OnEditMacro(wxCommandEvent& event);
+    void OnEditTimeDate(wxCommandEvent& event);
+    void OnEnableBranchManagerMessage(wxCommandEvent& event);
+    void OnEncryptFile(wxCommandEvent& event);
+    void OnExecuteRequest(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnFavoriteFiles(wxCommandEvent& event);
+    void OnFavoritesEvent(wxCommandEvent& event);
+    void OnFileCompareFiles(wxCommandEvent& event);
+    void OnFileDelete(wxCommandEvent& event);
+    void OnFileNewCustom(wxCommandEvent& event);
+    void OnFileNewWindow(wxCommandEvent& event);
+    void OnFilePrint(wxCommandEvent& event);
+    void OnFilePrintAll(wxCommandEvent& event);
+    void OnFilePrintPreview(wxCommandEvent& event);
+    void OnFileQuickOpen(wxCommandEvent& event);
+    void OnFileSaveAll(wxCommandEvent& event);
+    void OnFind(wxCommandEvent& event);
+    void OnFindInFiles(wxCommandEvent& event);
+    void OnFindNext(wxCommandEvent& event);
+    void OnFindNextSelect(wxCommandEvent& event);
+    void OnFindPrev(wxCommandEvent& event);
+    void OnFindPrevSelect(wxCommandEvent& event);
+    void OnFoldingResult(wxCommandEvent& event);
+    void OnFontMinus(wxCommandEvent& event);
+    void OnFontPlus(wxCommandEvent& event);
+    void OnForward(wxCommandEvent& event);
+    void OnGitAdd(wxCommandEvent& event);
+    void OnGitAddAll(wxCommandEvent& event);
+    void OnGitBlame(wxCommandEvent& event);
+    void OnGitCommit(wxCommandEvent& event);
+    void OnGitCommitAll(wxCommandEvent& event);
+    void OnGitDialogRequest(wxCommandEvent& event);
+    void OnGitLogStartMessage(wxCommandEvent& event);
+    void OnGitOpenFile(wxCommandEvent& event);
+    void OnGitOutput(wxCommandEvent& event);
+    void OnGitPull(wxCommandEvent& event);
+    void OnGitPush(wxCommandEvent& event);
+    void OnGitRepositoryFound(wxCommandEvent& event);
+    void OnGitRepositoryRecord(wxCommandEvent& event);
+    void OnGitRepositoryStore(wxCommandEvent& event);
+    void OnGitRunCommand(wxCommandEvent& event);
+    void OnGitShellAddRepository(wxCommandEvent& event);
+    void OnGitShellUpdate(wxCommandEvent& event);
+    void OnGitStartup(wxCommandEvent& event);
+    void OnGitStash(wxCommandEvent& event);
+    void OnGitStatusText(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnHelpForums(wxCommandEvent& event);
+    void OnHelpOnline(wxCommandEvent& event);
+    void OnHelpShowWelcomePage(wxCommandEvent& event);
+    void OnHtmlEncodeDecode(wxCommandEvent& event);
+    void OnHtmlText2Html(wxCommandEvent& event);
+    void OnIndicatorOvr(wxCommandEvent& event);
+    void OnInsertGlobalTemplate(wxCommandEvent& event);
+    void OnJsonReformat(wxCommandEvent& event);
+    void OnKillToolProcess(wxCommandEvent& event);
+    void OnLargeIcons(wxCommandEvent& event);
+    void OnLayoutTheme(wxCommandEvent& event);
+    void OnLivePreviewRightClick(wxCommandEvent& event);
+    void OnMacroDeleteAll(wxCommandEvent& event);
+    void OnMacroLoad(wxCommandEvent& event);
+    void OnMacroLoadAppend(wxCommandEvent& event);
+    void OnMacroModify(wxCommandEvent& event);
+    void OnMacroPlay(wxCommandEvent& event);
+    void OnMacroPlayMultipleTimes(wxCommandEvent& event);
+    void OnMacroQuickRecord(wxCommandEvent& event);
+    void OnMacroRecord(wxCommandEvent& event);
+    void OnMacroSave(wxCommandEvent& event);
+    void OnMacroSetAuto(wxCommandEvent& event);
+    void OnMacroSetOsLoad(wxCommandEvent& event);
+    void OnMacroShowPostRecord(wxCommandEvent& event);
+    void OnMacroStopRecording(wxCommandEvent& event);
+    void OnMacroWarnNotSave(wxCommandEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnMirrorDisplayFont(wxCommandEvent& event);
+    void OnMsg60046(wxCommandEvent& event);
+    void OnMsg60047(wxCommandEvent& event);
+    void OnNetAccountEvent(wxCommandEvent& event);
+    void OnNetAccountManager(wxCommandEvent& event);
+    void OnNetBrowse(wxCommandEvent& event);
+    void OnNetLogEvent(wxCommandEvent& event);
+    void OnNetOpen(wxCommandEvent& event);
+    void OnNetResultAttach(wxCommandEvent& event);
+    void OnNetResultUpdate(wxCommandEvent& event);
+    void OnNetSaveAs(wxCommandEvent& event);
+    void OnNextWindow(wxCommandEvent& event);
+    void OnOpenFileEvent(wxCommandEvent& event);
+    void OnOpenPreferencesMessage(wxCommandEvent& event);
+    void OnOutputLineEvent(wxCommandEvent& event);
+    void OnPageSetup(wxCommandEvent& event);
+    void OnPlacesLayoutEvent(wxCommandEvent& event);
+    void OnPlayActiveScript(wxCommandEvent& event);
+    void OnPopupOpenPath(wxCommandEvent& event);
+    void OnPreferencesEvent(wxCommandEvent& event);
+    void OnPreviewCustomStyle(wxCommandEvent& event);
+    void OnPreviousWindow(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
+    void OnPrjFrame(wxCommandEvent& event);
+    void OnProjectAddToProjectFiles(wxCommandEvent& event);
+    void OnProjectAddToProjectNewFolder(wxCommandEvent& event);
+    void OnProjectAddToProjectNewGroupFolder(wxCommandEvent& event);
+    void OnProjectBackup(wxCommandEvent& event);
+    void OnProjectCloseProject(wxCommandEvent& event);
+    void OnProjectCreateTags(wxCommandEvent& event);
+    void OnProjectFiles(wxCommandEvent& event);
+    void OnProjectNewProject(wxCommandEvent& event);
+    void OnProjectOpenProject(wxCommandEvent& event);
+    void OnProjectRestore(wxCommandEvent& event);
+    void OnQuickFind(wxCommandEvent& event);
+    void OnQuickFindResult(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnRecentProject(wxCommandEvent& event);
+    void OnRecentRemoteFile(wxCommandEvent& event);
+    void OnRemovePreviewCustomStyle(wxCommandEvent& event);
+    void OnReplace(wxCommandEvent& event);
+    void OnReplaceInFiles(wxCommandEvent& event);
+    void OnRequestFoldingEvent(wxCommandEvent& event);
+    void OnRunProjectTool(wxCommandEvent& event);
+    void OnRunUserTool(wxCommandEvent& event);
+    void OnScripts(wxCommandEvent& event);
+    void OnSetClipboardEvent(wxCommandEvent& event);
+    void OnShowAllToolbars(wxCommandEvent& event);
+    void OnShowGitBranchManagerRequest(wxCommandEvent& event);
+    void OnShowGitShellRequest(wxCommandEvent& event);
+    void OnShowLineChangeIndicator(wxCommandEvent& event);
+    void OnShowLineEnds(wxCommandEvent& event);
+    void OnShowPageBreaks(wxCommandEvent& event);
+    void OnShowRemoteQueue(wxCommandEvent& event);
+    void OnShowSpaces(wxCommandEvent& event);
+    void OnSmallIcons(wxCommandEvent& event);
+    void OnSortAllFiles(wxCommandEvent& event);
+    void OnSortAndMergeAllFiles(wxCommandEvent& event);
+    void OnSortFile(wxCommandEvent& event);
+    void OnSortOptions(wxCommandEvent& event);
+    void OnSplitVertical(wxCommandEvent& event);
+    void OnSplitWindow(wxCommandEvent& event);
+    void OnStartFindEvent(wxCommandEvent& event);
+    void OnStartupComplete(wxCommandEvent& event);
+    void OnStatusBarInsert(wxCommandEvent& event);
+    void OnStatusBarReadOnly(wxCommandEvent& event);
+    void OnStatusBarSyntax(wxCommandEvent& event);
+    void OnStatusMessageEvent(wxCommandEvent& event);
+    void OnSyncWindows(wxCommandEvent& event);
+    void OnTagOptions(wxCommandEvent& event);
+    void OnTemplateDelete(wxCommandEvent& event);
+    void OnTemplateInsert(wxCommandEvent& event);
+    void OnTemplateMoveDown(wxCommandEvent& event);
+    void OnTemplateMoveUp(wxCommandEvent& event);
+    void OnTemplateOpenFile(wxCommandEvent& event);
+    void OnTemplateRename(wxCommandEvent& event);
+    void OnTemplateSortAlphabetically(wxCommandEvent& event);
+    void OnThreadCommandCancelled(wxCommandEvent& event);
+    void OnThreadCommandDone(wxCommandEvent& event);
+    void OnThreadCommandStarted(wxCommandEvent& event);
+    void OnThreadEnded(wxCommandEvent& event);
+    void OnThreadStarted(wxCommandEvent& event);
+    void OnToggleGitFileOrder(wxCommandEvent& event);
+    void OnToolsGuidGen(wxCommandEvent& event);
+    void OnUpdateAllSettingsEvent(wxCommandEvent& event);
+    void OnUpdateBranchManagerMessage(wxCommandEvent& event);
+    void OnViewAlwaysOnTop(wxCommandEvent& event);
+    void OnViewAs(wxCommandEvent& event);
+    void OnViewAsLanguage(wxCommandEvent& event);
+    void OnViewBookList(wxCommandEvent& event);
+    void OnViewClipList(wxCommandEvent& event);
+    void OnViewEncoding(wxCommandEvent& event);
+    void OnViewFuncList(wxCommandEvent& event);
+    void OnViewGitBranchManager(wxCommandEvent& event);
+    void OnViewGitShell(wxCommandEvent& event);
+    void OnViewJsonManager(wxCommandEvent& event);
+    void OnViewLivePreviewAddCustomStyle(wxCommandEvent& event);
+    void OnViewLivePreviewStyleDark(wxCommandEvent& event);
+    void OnViewLivePreviewStyleDillinger(wxCommandEvent& event);
+    void OnViewLivePreviewStyleHighContrast(wxCommandEvent& event);
+    void OnViewLivePreviewStyleLight(wxCommandEvent& event);
+    void OnViewMacroList(wxCommandEvent& event);
+    void OnViewOutputWindow(wxCommandEvent& event);
+    void OnViewProcessList(wxCommandEvent& event);
+    void OnViewScriptList(wxCommandEvent& event);
+    void OnViewSpacingDouble(wxCommandEvent& event);
+    void OnViewSpacingNormal(wxCommandEvent& event);
+    void OnViewSpacingOneHalf(wxCommandEvent& event);
+    void OnViewStatusBar(wxCommandEvent& event);
+    void OnViewTagList(wxCommandEvent& event);
+    void OnViewTemplateList(wxCommandEvent& event);
+    void OnViewThemesManageThemes(wxCommandEvent& event);
+    void OnViewToolbar(wxCommandEvent& event);
+    void OnViewXmlManager(wxCommandEvent& event);
+    void OnViewerRequest(wxCommandEvent& event);
+    void OnWebSearch(wxCommandEvent& event);
+    void OnWindowNew(wxCommandEvent& event);
+    void OnXmlEditLabel(wxCommandEvent& event);
+    void ShowStatusEncodingMenu(wxCommandEvent& event);
+    void StartJobThreadById(wxCommandEvent& event);
+    void OnUpdateAStyle(wxUpdateUIEvent& event);
+    void OnUpdateAddPreviewStyle(wxUpdateUIEvent& event);
+    void OnUpdateAddProjectFiles(wxUpdateUIEvent& event);
+    void OnUpdateAddProjectFolder(wxUpdateUIEvent& event);
+    void OnUpdateAddProjectGroupFolder(wxUpdateUIEvent& event);
+    void OnUpdateAlwaysOnTop(wxUpdateUIEvent& event);
+    void OnUpdateAsciiTable(wxUpdateUIEvent& event);
+    void OnUpdateBack(wxUpdateUIEvent& event);
+    void OnUpdateBlockComment(wxUpdateUIEvent& event);
+    void OnUpdateBookmarkList(wxUpdateUIEvent& event);
+    void OnUpdateBrowserMode(wxUpdateUIEvent& event);
+    void OnUpdateBrowserRefresh(wxUpdateUIEvent& event);
+    void OnUpdateChooseFont(wxUpdateUIEvent& event);
+    void OnUpdateClipboardCommand(wxUpdateUIEvent& event);
+    void OnUpdateClipboardSelect(wxUpdateUIEvent& event);
+    void OnUpdateCloseProject(wxUpdateUIEvent& event);
+    void OnUpdateColumnCommand(wxUpdateUIEvent& event);
+    void OnUpdateColumnMarkersNoScroll(wxUpdateUIEvent& event);
+    void OnUpdateColumnMode(wxUpdateUIEvent& event);
+    void OnUpdateConfigProjectTools(wxUpdateUIEvent& event);
+    void OnUpdateConfigTools(wxUpdateUIEvent& event);
+    void OnUpdateConvertEncoding(wxUpdateUIEvent& event);
+    void OnUpdateConvertLineEnds(wxUpdateUIEvent& event);
+    void OnUpdateDecodeBase64(wxUpdateUIEvent& event);
+    void OnUpdateDeleteCommand(wxUpdateUIEvent& event);
+    void OnUpdateDisplayLineNumbers(wxUpdateUIEvent& event);
+    void OnUpdateDisplayRuler(wxUpdateUIEvent& event);
+    void OnUpdateDocumentMap(wxUpdateUIEvent& event);
+    void OnUpdateEditMacro(wxUpdateUIEvent& event);
+    void OnUpdateEditableText(wxUpdateUIEvent& event);
+    void OnUpdateEncodeBase64(wxUpdateUIEvent& event);
+    void OnUpdateFileDelete(wxUpdateUIEvent& event);
+    void OnUpdateFileRename(wxUpdateUIEvent& event);
+    void OnUpdateFind(wxUpdateUIEvent& event);
+    void OnUpdateFindTag(wxUpdateUIEvent& event);
+    void OnUpdateFoldAll(wxUpdateUIEvent& event);
+    void OnUpdateForward(wxUpdateUIEvent& event);
+    void OnUpdateGitAdd(wxUpdateUIEvent& event);
+    void OnUpdateGitAddAll(wxUpdateUIEvent& event);
+    void OnUpdateGitBlame(wxUpdateUIEvent& event);
+    void OnUpdateGitCommit(wxUpdateUIEvent& event);
+    void OnUpdateGitCommitAll(wxUpdateUIEvent& event);
+    void OnUpdateGitPull(wxUpdateUIEvent& event);
+    void OnUpdateGitPush(wxUpdateUIEvent& event);
+    void OnUpdateGitStash(wxUpdateUIEvent& event);
+    void OnUpdateHexCopy(wxUpdateUIEvent& event);
+    void OnUpdateHexEdit(wxUpdateUIEvent& event);
+    void OnUpdateHexInsert(wxUpdateUIEvent& event);
+    void OnUpdateHideLines(wxUpdateUIEvent& event);
+    void OnUpdateHighlightAll(wxUpdateUIEvent& event);
+    void OnUpdateIncrementalSearch(wxUpdateUIEvent& event);
+    void OnUpdateIndents(wxUpdateUIEvent& event);
+    void OnUpdateInsertTimeDate(wxUpdateUIEvent& event);
+    void OnUpdateJsonReformat(wxUpdateUIEvent& event);
+    void OnUpdateLargeIcons(wxUpdateUIEvent& event);
+    void OnUpdateLayoutTheme(wxUpdateUIEvent& event);
+    void OnUpdateLineChangeIndicator(wxUpdateUIEvent& event);
+    void OnUpdateLineComment(wxUpdateUIEvent& event);
+    void OnUpdateLivePreview(wxUpdateUIEvent& event);
+    void OnUpdateMacroLoad(wxUpdateUIEvent& event);
+    void OnUpdateMacroLoadAppend(wxUpdateUIEvent& event);
+    void OnUpdateMacroQuickRecord(wxUpdateUIEvent& event);
+    void OnUpdateMacroRecord(wxUpdateUIEvent& event);
+    void OnUpdateMacroSave(wxUpdateUIEvent& event);
+    void OnUpdateMacroShowPostRecord(wxUpdateUIEvent& event);
+    void OnUpdateMacroStopRecording(wxUpdateUIEvent& event);
+    void OnUpdateMacroWarnNotSaved(wxUpdateUIEvent& event);
+    void OnUpdateMirrorDisplayFont(wxUpdateUIEvent& event);
+    void OnUpdateNeedsText(wxUpdateUIEvent& event);
+    void OnUpdateNeedsView(wxUpdateUIEvent& event);
+    void OnUpdateNetSaveAs(wxUpdateUIEvent& event);
+    void OnUpdateNewMainWindow(wxUpdateUIEvent& event);
+    void OnUpdateNextChangedLine(wxUpdateUIEvent& event);
+    void OnUpdateNextPane(wxUpdateUIEvent& event);
+    void OnUpdatePlayActiveScript(wxUpdateUIEvent& event);
+    void OnUpdatePrevChangedLine(wxUpdateUIEvent& event);
+    void OnUpdatePreviewCustomStyle(wxUpdateUIEvent& event);
+    void OnUpdatePreviewStyleDark(wxUpdateUIEvent& event);
+    void OnUpdatePreviewStyleDillinger(wxUpdateUIEvent& event);
+    void OnUpdatePreviewStyleHighContrast(wxUpdateUIEvent& event);
+    void OnUpdatePreviewStyleLight(wxUpdateUIEvent& event);
+    void OnUpdatePrint(wxUpdateUIEvent& event);
+    void OnUpdatePrintAll(wxUpdateUIEvent& event);
+    void OnUpdatePrjFrame(wxUpdateUIEvent& event);
+    void OnUpdateProjectBackup(wxUpdateUIEvent& event);
+    void OnUpdateProjectFiles(wxUpdateUIEvent& event);
+    void OnUpdateProjectRestore(wxUpdateUIEvent& event);
+    void OnUpdateQuickOpen(wxUpdateUIEvent& event);
+    void OnUpdateReadOnly(wxUpdateUIEvent& event);
+    void OnUpdateRecentProject(wxUpdateUIEvent& event);
+    void OnUpdateRedo(wxUpdateUIEvent& event);
+    void OnUpdateReindentFile(wxUpdateUIEvent& event);
+    void OnUpdateRemoveCarets(wxUpdateUIEvent& event);
+    void OnUpdateSaveAll(wxUpdateUIEvent& event);
+    void OnUpdateSelectAll(wxUpdateUIEvent& event);
+    void OnUpdateShowAllToolbars(wxUpdateUIEvent& event);
+    void OnUpdateShowColumnMarkers(wxUpdateUIEvent& event);
+    void OnUpdateShowLineEnds(wxUpdateUIEvent& event);
+    void OnUpdateShowPageBreaks(wxUpdateUIEvent& event);
+    void OnUpdateShowSpaces(wxUpdateUIEvent& event);
+    void OnUpdateShowWelcomePage(wxUpdateUIEvent& event);
+    void OnUpdateSmallIcons(wxUpdateUIEvent& event);
+    void OnUpdateSort(wxUpdateUIEvent& event);
+    void OnUpdateSpacingDouble(wxUpdateUIEvent& event);
+    void OnUpdateSpacingNormal(wxUpdateUIEvent& event);
+    void OnUpdateSpacingOneHalf(wxUpdateUIEvent& event);
+    void OnUpdateSpellCheck(wxUpdateUIEvent& event);
+    void OnUpdateSplitVertical(wxUpdateUIEvent& event);
+    void OnUpdateSplitWindow(wxUpdateUIEvent& event);
+    void OnUpdateSumColumns(wxUpdateUIEvent& event);
+    void OnUpdateSyncWindows(wxUpdateUIEvent& event);
+    void OnUpdateTextNotHex(wxUpdateUIEvent& event);
+    void OnUpdateToolProcessList(wxUpdateUIEvent& event);
+    void OnUpdateToolsHtmlTidy(wxUpdateUIEvent& event);
+    void OnUpdateUndo(wxUpdateUIEvent& event);
+    void OnUpdateViewAsLanguage(wxUpdateUIEvent& event);
+    void OnUpdateViewClipList(wxUpdateUIEvent& event);
+    void OnUpdateViewEncoding(wxUpdateUIEvent& event);
+    void OnUpdateViewFuncList(wxUpdateUIEvent& event);
+    void OnUpdateViewGitBranchManager(wxUpdateUIEvent& event);
+    void OnUpdateViewGitShell(wxUpdateUIEvent& event);
+    void OnUpdateViewJsonManager(wxUpdateUIEvent& event);
+    void OnUpdateViewMacroList(wxUpdateUIEvent& event);
+    void OnUpdateViewOutputWindow(wxUpdateUIEvent& event);
+    void OnUpdateViewScriptList(wxUpdateUIEvent& event);
+    void OnUpdateViewStatusBar(wxUpdateUIEvent& event);
+    void OnUpdateViewTagList(wxUpdateUIEvent& event);
+    void OnUpdateViewTemplateList(wxUpdateUIEvent& event);
+    void OnUpdateViewToolbar(wxUpdateUIEvent& event);
+    void OnUpdateViewXmlManager(wxUpdateUIEvent& event);
+    void OnUpdateWebSearch(wxUpdateUIEvent& event);
+    void OnUpdateWindowNew(wxUpdateUIEvent& event);
+    void OnUpdateWordCount(wxUpdateUIEvent& event);
+    void OnUpdateWordWrap(wxUpdateUIEvent& event);
+    void OnUpdateXmlLint(wxUpdateUIEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
+    void OnMenuHighlight(wxMenuEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
+    void OnMacroListRightClick(wxListEvent& event);
+    void OnScriptListRightClick(wxListEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnEndProcess(wxProcessEvent& event);
+    void OnAutoSaveTimer(wxTimerEvent& event);
+    void OnProcessPollTimer(wxTimerEvent& event);
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    wxDECLARE_EVENT_TABLE();
     // ==== END SECTION FRAME ====
 
 private:
@@ -241,6 +722,26 @@ private:
     class wxMenu* m_viewAsMenu = nullptr;
     // ==== END SECTION MENUS members ====
     // ==== SECTION FRAME members ====
+    StatusTexts m_statusTexts;        // current texts
+    StatusTexts m_shownStatusTexts;   // texts the bar shows
+    wxString m_lastStatusText;
+    wxStatusBar* m_statusBar = nullptr;
+    wxWindow* m_sbEncoding = nullptr;
+    wxWindow* m_sbSyntax = nullptr;
+    wxWindow* m_sbReadOnly = nullptr;
+    wxWindow* m_sbInsert = nullptr;
+    zvView* m_lastActiveView = nullptr;
+    wxTimer m_autosaveTimer;
+    uint32_t m_colorValues[17] = {};
+    uint32_t m_colorExtras[17] = {};
+    int m_busyCount = 0;
+    bool m_closed = false;
+    bool m_closeDeferred = false;
+    bool m_initialized = false;
+    bool m_mouseCaptured = false;
+    bool m_scriptStatusOutput = true;
+    bool m_activationJobPending = false;
+    bool m_printed = false;
     // ==== END SECTION FRAME members ====
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
