@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "zvLineIndex.h"
+#include "zvMDIParentFrame.h"
 
 class zvDocument;
 class zvView;
@@ -43,22 +44,6 @@ class ZvxApp;
 class zvMain;
 class zvMDIChildFrame;
 class zvPlacesPanel;
-
-// Destroyed after the frame part of zvMDIParentFrame: gives back the
-// application object that a frame hides from the toolkit's frame destructor
-// in programs without a GUI application object (headless tests use frames
-// without windows as event handlers; the toolkit would call GUI-application
-// methods on their console application object).
-struct zvConsoleAppRestorer {
-    ~zvConsoleAppRestorer();
-};
-
-// The tabbed parent frame of the document windows. Least form: a plain frame.
-class zvMDIParentFrame : public zvConsoleAppRestorer, public wxFrame {
-public:
-    zvMDIParentFrame() = default;
-    ~zvMDIParentFrame() override;
-};
 
 // The program-wide JSON options (see SyncJsonOptions).
 struct zvJsonOptions {
