@@ -1,5 +1,6 @@
 # Imported targets for the wxWidgets libraries, from wx-config:
-#   wx::base (no display), wx::core (GUI), wx::net (sockets and IPC), wx::all (every library the program uses)
+#   wx::base (no display), wx::core (GUI), wx::net (sockets and IPC),
+#   wx::xml, wx::aui (docking), wx::all (every library the program uses)
 find_program(WX_CONFIG NAMES wx-config wx-config-gtk3 REQUIRED)
 
 function(zvx_wx_target name libs)
@@ -39,4 +40,6 @@ endfunction()
 zvx_wx_target(wx::base "base")
 zvx_wx_target(wx::core "core,base")
 zvx_wx_target(wx::net "net,base")
+zvx_wx_target(wx::xml "xml,base")
+zvx_wx_target(wx::aui "aui,core,base")
 zvx_wx_target(wx::all "webview,aui,html,xml,xrc,adv,net,propgrid,core,base")
