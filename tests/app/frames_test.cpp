@@ -315,7 +315,7 @@ TEST_F(AppTest, DocumentWindowBelongsToTheMainFrameAndClosesWithIt)
     const std::vector<zvView*> views = doc->GetViews();
     ASSERT_EQ(views.size(), 1u);
     ASSERT_NE(views.front()->GetFrame(), nullptr);
-    EXPECT_EQ(views.front()->GetFrame()->GetParent(), frame);
+    EXPECT_EQ(views.front()->GetFrame()->GetMDIParentFrame(), frame);
     EXPECT_EQ(manager_->FindDocumentByPath(W(path), 2), doc);
     EXPECT_EQ(manager_->FindDocumentByPath(W(path), 1), nullptr) << "the working file is another path";
     EXPECT_EQ(frame->GetActiveDocumentWindow(), views.front()->GetFrame());

@@ -356,16 +356,21 @@ TEST_F(TabsTest, DoubleClickOnATabClosesItOnlyWhenTheSettingIsOn)
     int tab = -1;
     ASSERT_TRUE(Notebook()->FindTab(Notebook()->GetPage(1), &row, &tab));
     ASSERT_EQ(tab, 1);
-    // A point on the second tab, found the way the row finds it.
-    row->Refresh();
-    row->Update();
-    Settle();
+    // A point on the second tab, found the way the row finds it. The row
+    // places its tabs when it paints, which a loaded display may delay.
     const int middle = row->GetClientSize().y / 2;
     wxPoint onTab(-1, middle);
-    for (int x = 0; x < row->GetClientSize().x && onTab.x < 0; ++x) {
-        wxWindow* hit = nullptr;
-        if (row->TabHitTest(x, middle, &hit) && hit == Notebook()->GetPage(1))
-            onTab.x = x + 5;
+    for (int attempt = 0; attempt < 200 && onTab.x < 0; ++attempt) {
+        row->Refresh();
+        row->Update();
+        Settle();
+        for (int x = 0; x < row->GetClientSize().x && onTab.x < 0; ++x) {
+            wxWindow* hit = nullptr;
+            if (row->TabHitTest(x, middle, &hit) && hit == Notebook()->GetPage(1))
+                onTab.x = x + 5;
+        }
+        if (onTab.x < 0)
+            wxMilliSleep(10);
     }
     ASSERT_GE(onTab.x, 0) << "the tab row was not laid out";
 
