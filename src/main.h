@@ -129,7 +129,7 @@ public:
     void SetAppActive(bool active) { m_appActive = active; }
     // Releases the frame's registrations with the document manager before it
     // leaves the list.
-    void CloseCleanup() {}
+    void CloseCleanup() { ForgetHistoryMenus(); }
     // The entry of this frame in the application's list (kept so the frame
     // leaves the list without a search).
     zvMainListEntry& GetListEntry() { return m_listEntry; }

@@ -15,6 +15,10 @@ zvDocument* zvDocManager::OpenDocumentEx(const wxString& path, int64_t line, int
     const std::vector<zvView*> views = doc->GetViews();
     if (views.empty())
         return doc;
+    // The views were made before the file was read: their first panes load
+    // the opened text now.
+    for (zvView* each : views)
+        each->ReadSegmentForPane(0, doc->GetBOMSize());
     zvView* view = views.front();
     if (line > 0 || column > 0)
         view->GotoLine(line, column);

@@ -381,6 +381,12 @@ int ZvxApp::FilterEvent(wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
 
+    // The frame notes Ctrl and Tab for its recently-used document order.
+    if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP) {
+        if (zvMain* frame = GetMainFrame())
+            frame->TrackTabSwitchKeys(event);
+    }
+
     // Only command and update-UI events carry command ids: other events with
     // an equal number (window ids, timers) keep theirs.
     if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {

@@ -7,6 +7,8 @@
 // see it as they would in the program.
 #include <gtest/gtest.h>
 
+#include "zvTextCtrl.h"
+
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/filefn.h>
@@ -316,6 +318,9 @@ TEST_F(AppTest, DocumentWindowBelongsToTheMainFrameAndClosesWithIt)
     ASSERT_EQ(views.size(), 1u);
     ASSERT_NE(views.front()->GetFrame(), nullptr);
     EXPECT_EQ(views.front()->GetFrame()->GetMDIParentFrame(), frame);
+    // The pane shows the opened text, though the view was made before the file was read.
+    ASSERT_NE(views.front()->GetPaneCtrl(0), nullptr);
+    EXPECT_EQ(views.front()->GetPaneCtrl(0)->GetTextLength(), 12);
     EXPECT_EQ(manager_->FindDocumentByPath(W(path), 2), doc);
     EXPECT_EQ(manager_->FindDocumentByPath(W(path), 1), nullptr) << "the working file is another path";
     EXPECT_EQ(frame->GetActiveDocumentWindow(), views.front()->GetFrame());
