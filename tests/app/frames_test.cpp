@@ -7,6 +7,8 @@
 // see it as they would in the program.
 #include <gtest/gtest.h>
 
+#include "AppTestKit.h"
+
 #include "zvTextCtrl.h"
 
 #include <wx/app.h>
@@ -102,40 +104,8 @@ TEST(WindowStateKey, FramesTenAndAboveShareTheFirstKey)
 
 // ---- the application object of a test ----------------------------------------
 
-class AppTest : public ::testing::Test {
+class AppTest : public zvtest::AppFixture {
 protected:
-    void SetUp() override
-    {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = wxApp::GetInstance();
-        app_ = new ZvxApp();
-        app_->SetExitOnFrameDelete(false);
-        manager_ = new zvDocManager();
-        app_->SetDocManager(manager_);
-    }
-
-    void TearDown() override
-    {
-        manager_->CloseDocuments(true);
-        for (zvMain* frame : app_->CopyMainFrames())
-            frame->Destroy();
-        Idle();
-        app_->SetDocManager(nullptr);
-        delete manager_;
-        delete app_;
-        wxApp::SetInstance(previous_);
-        zvConfig::DeleteInstance();
-    }
-
-    // Runs what the event loop would: queued events and deferred deletions.
-    void Idle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            app_->ProcessPendingEvents();
-            app_->ProcessIdle();
-        }
-    }
-
     wxString Setting(const wxString& section, const wxString& key)
     {
         return zvConfig::Get()->ReadValue(section, key, "<none>", false);
@@ -147,11 +117,6 @@ protected:
         zvtest::WriteFile(path, text);
         return path;
     }
-
-    zvtest::TempDir dir_;
-    wxAppConsole* previous_ = nullptr;
-    ZvxApp* app_ = nullptr;
-    zvDocManager* manager_ = nullptr;
 };
 
 TEST_F(AppTest, WithoutFramesEveryAccessorAnswersNothing)

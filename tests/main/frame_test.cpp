@@ -5,6 +5,8 @@
 // toolkit's application object while it lives, so the frames find it.
 #include <gtest/gtest.h>
 
+#include "AppTestKit.h"
+
 #include <wx/app.h>
 #include <wx/docview.h>
 
@@ -67,39 +69,19 @@ public:
     int asked = 0;
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public zvtest::AppFixture {
 protected:
     void SetUp() override
     {
-        zvConfig::SetPathsForTesting(W(dir_.file("zvx.conf")));
-        previous_ = wxApp::GetInstance();
-        app_ = new ZvxApp();
-        app_->SetExitOnFrameDelete(false);
-        manager_ = new zvDocManager();
-        app_->SetDocManager(manager_);
+        AppFixture::SetUp();
         previousAsker_ = zvDocument::SetAsker(&asker_);
     }
 
     void TearDown() override
     {
         manager_->CloseDocuments(true);
-        for (zvMain* frame : app_->CopyMainFrames())
-            frame->Destroy();
-        Idle();
         zvDocument::SetAsker(previousAsker_);
-        app_->SetDocManager(nullptr);
-        delete manager_;
-        delete app_;
-        wxApp::SetInstance(previous_);
-        zvConfig::DeleteInstance();
-    }
-
-    void Idle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            app_->ProcessPendingEvents();
-            app_->ProcessIdle();
-        }
+        AppFixture::TearDown();
     }
 
     zvDocument* Open(const std::string& name, const std::string& bytes)
@@ -109,10 +91,6 @@ protected:
         return manager_->OpenDocumentEx(W(path_), 0, 0, wxDOC_SILENT, false, true);
     }
 
-    zvtest::TempDir dir_;
-    wxAppConsole* previous_ = nullptr;
-    ZvxApp* app_ = nullptr;
-    zvDocManager* manager_ = nullptr;
     SaveAnswer asker_;
     zvDocAsker* previousAsker_ = nullptr;
     std::string path_;

@@ -4,6 +4,8 @@
 // toolkit's application object while it lives.
 #include <gtest/gtest.h>
 
+#include "AppTestKit.h"
+
 #include <wx/app.h>
 #include <wx/menu.h>
 
@@ -22,38 +24,8 @@
 
 namespace {
 
-class MenuBarTest : public ::testing::Test {
+class MenuBarTest : public zvtest::AppFixture {
 protected:
-    void SetUp() override
-    {
-        zvConfig::SetPathsForTesting(wxString::FromUTF8(dir_.file("zvx.conf")));
-        previous_ = wxApp::GetInstance();
-        app_ = new ZvxApp();
-        app_->SetExitOnFrameDelete(false);
-        manager_ = new zvDocManager();
-        app_->SetDocManager(manager_);
-    }
-
-    void TearDown() override
-    {
-        for (zvMain* frame : app_->CopyMainFrames())
-            frame->Destroy();
-        Idle();
-        app_->SetDocManager(nullptr);
-        delete manager_;
-        delete app_;
-        wxApp::SetInstance(previous_);
-        zvConfig::DeleteInstance();
-    }
-
-    void Idle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            app_->ProcessPendingEvents();
-            app_->ProcessIdle();
-        }
-    }
-
     void WriteConfigFile(const std::string& name, const std::string& text)
     {
         zvtest::WriteFile(dir_.file(name), text);
@@ -74,10 +46,6 @@ protected:
 
     const std::vector<wxString> builtIn_ = {"&File",   "&Edit",   "&Search", "&Project", "&View",
                                             "F&ormat", "Co&lumn", "&Tools",  "&Help"};
-    zvtest::TempDir dir_;
-    wxAppConsole* previous_ = nullptr;
-    ZvxApp* app_ = nullptr;
-    zvDocManager* manager_ = nullptr;
 };
 
 const char* kUserMenuBar = "P \"Mine\" 0\nLM \"&Open\", ID_FILE_OPEN\n";
