@@ -3,6 +3,8 @@
 // (client data, where there is any, belongs to the receiving handler).
 #pragma once
 
+#include "zvOpenFileEvent.h"  // zvEVT_OPEN_FILE, the open-file request
+
 #include <wx/event.h>
 
 wxDECLARE_EVENT(EVT_STARTUP_COMPLETE, wxCommandEvent);
@@ -15,7 +17,6 @@ wxDECLARE_EVENT(EVT_START_FIND, wxCommandEvent);
 wxDECLARE_EVENT(EVT_OUTPUT_LINE, wxCommandEvent);
 wxDECLARE_EVENT(EVT_CHECK_FILE_CHANGED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_UPDATE_SETTINGS, wxCommandEvent);
-wxDECLARE_EVENT(EVT_OPEN_FILE, wxCommandEvent);
 wxDECLARE_EVENT(EVT_FAVORITES, wxCommandEvent);
 wxDECLARE_EVENT(EVT_SET_CLIPBOARD, wxCommandEvent);
 wxDECLARE_EVENT(EVT_CTAG, wxCommandEvent);

@@ -24,7 +24,6 @@ wxDEFINE_EVENT(EVT_START_FIND, wxCommandEvent);
 wxDEFINE_EVENT(EVT_OUTPUT_LINE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_CHECK_FILE_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_UPDATE_SETTINGS, wxCommandEvent);
-wxDEFINE_EVENT(EVT_OPEN_FILE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_FAVORITES, wxCommandEvent);
 wxDEFINE_EVENT(EVT_SET_CLIPBOARD, wxCommandEvent);
 wxDEFINE_EVENT(EVT_CTAG, wxCommandEvent);
@@ -85,7 +84,7 @@ wxBEGIN_EVENT_TABLE(zvMain, zvMDIParentFrame)
     EVT_COMMAND(10003, qrl::EVT_THREAD_NOTIFY, zvMain::OnThreadCommandDone)
     EVT_COMMAND(10004, qrl::EVT_THREAD_NOTIFY, zvMain::OnThreadCommandCancelled)
     EVT_COMMAND(wxID_ANY, EVT_UPDATE_SETTINGS, zvMain::OnUpdateAllSettingsEvent)
-    EVT_COMMAND(wxID_ANY, EVT_OPEN_FILE, zvMain::OnOpenFileEvent)
+    EVT_COMMAND(wxID_ANY, zvEVT_OPEN_FILE, zvMain::OnOpenFileEvent)
     EVT_COMMAND(wxID_ANY, EVT_FAVORITES, zvMain::OnFavoritesEvent)
     EVT_COMMAND(wxID_ANY, EVT_SET_CLIPBOARD, zvMain::OnSetClipboardEvent)
     EVT_COMMAND(wxID_ANY, EVT_CTAG, zvMain::OnCtagEvent)

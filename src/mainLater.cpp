@@ -347,7 +347,6 @@ void zvMain::OnThreadCommandStarted(wxCommandEvent& event) { DropRecord(event); 
 void zvMain::OnThreadCommandDone(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnThreadCommandCancelled(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnUpdateAllSettingsEvent(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnOpenFileEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnFavoritesEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnSetClipboardEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCtagEvent(wxCommandEvent& event) { DropRecord(event); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestKit.h"
+#include "zvOpenFileEvent.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -142,6 +143,31 @@ TEST(MainEventTable, UnknownCommandReachesOnlyTheCatchAll)
     const std::vector<const wxEventTableEntry*> entries = MatchingEntries(wxEVT_MENU, 29000);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(Names(entries.front(), wxCommandEventHandler(zvMain::OnMenuCommand)));
+}
+
+TEST_F(FrameTest, OpenFileRequestOpensTheFileAtItsLine)
+{
+    zvMain* frame = app_->CreateMainWindow(true);
+    ASSERT_NE(frame, nullptr);
+    const std::string path = dir_.file("request.txt");
+    zvtest::WriteFile(path, "a\nb\nc\n");
+
+    // As a second start hands it over: a queued event that owns its record.
+    auto* record = new OPENFILE_EVENT;
+    record->path = wxString::FromUTF8(path);
+    record->line = 2;
+    auto* event = new wxCommandEvent(zvEVT_OPEN_FILE, frame->GetId());
+    event->SetClientObject(record);
+    frame->GetEventHandler()->QueueEvent(event);
+    Idle();
+
+    ASSERT_EQ(manager_->GetDocuments().size(), 1u);
+    EXPECT_EQ(manager_->FindDocumentByPath(wxString::FromUTF8(path), 2), manager_->GetDocuments().front());
+
+    // A request without a record, or for a second time, opens nothing more.
+    frame->GetEventHandler()->QueueEvent(new wxCommandEvent(zvEVT_OPEN_FILE, frame->GetId()));
+    Idle();
+    EXPECT_EQ(manager_->GetDocuments().size(), 1u);
 }
 
 TEST_F(FrameTest, ExitCommandClosesTheFrames)
