@@ -780,6 +780,18 @@ struct BuiltRow {
     LinePaintRecord record;
 };
 
+// The painting context of one screen row: building its record and drawing it.
+LinePaintContext RowContext(wxDC& dc, zvTextRenderer& renderer, const wxRect& clip, LinePaintRecord& record)
+{
+    LinePaintContext context;
+    context.dc = &dc;
+    context.renderer = &renderer;
+    context.isMap = renderer.m_isMap;
+    context.clipRect = clip;
+    context.record = &record;
+    return context;
+}
+
 void BuildRow(zvTextCtrl& control, wxDC& dc, const zvTextCtrl::PaintRow& entry, const uint8_t* data,
               size_t available, const wchar_t* text, zvTextRenderer& renderer, const wxRect& area,
               const wxRect& clip, int64_t rowIndex, int64_t firstRow, const PaintColours& colours, BuiltRow& out)
@@ -791,12 +803,7 @@ void BuildRow(zvTextCtrl& control, wxDC& dc, const zvTextCtrl::PaintRow& entry, 
     const int64_t hOffset = renderer.m_isMap ? 0 : renderer.m_scrollX;
     const int64_t rowTop = area.y + rowIndex * lineHeight;
 
-    LinePaintContext context;
-    context.dc = &dc;
-    context.renderer = &renderer;
-    context.isMap = renderer.m_isMap;
-    context.clipRect = clip;
-    context.record = &record;
+    LinePaintContext context = RowContext(dc, renderer, clip, record);
     context.x = area.x - hOffset;
     context.textOrigin = context.x;
     context.textTop = rowTop + lineHeight - TextHeightOf(renderer);
@@ -917,12 +924,7 @@ void DrawRow(zvTextCtrl& control, wxDC& dc, zvTextRenderer& renderer, const wxRe
     if (record.activeLineBand)
         zvMLCtrl::FillRect(dc, wxRect(clip.x, static_cast<int>(rowTop), clip.width, static_cast<int>(lineHeight)),
                            record.bandColour);
-    LinePaintContext context;
-    context.dc = &dc;
-    context.renderer = &renderer;
-    context.isMap = renderer.m_isMap;
-    context.clipRect = clip;
-    context.record = &record;
+    LinePaintContext context = RowContext(dc, renderer, clip, record);
     record.PaintBackground(control, context, origin, textTop);
     record.DrawTextRuns(dc, origin, textTop, MapCharLimit(renderer));
 }
