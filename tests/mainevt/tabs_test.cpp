@@ -170,6 +170,8 @@ TEST_F(TabsTest, FocusedFieldsKeepTheirCommands)
     // A text field: the document manager is not offered the command.
     plain->SetFocus();
     Settle();
+    if (wxWindow::FindFocus() != plain)
+        GTEST_SKIP() << "the display did not move the keyboard focus";
     Command(kProbeId);
     EXPECT_EQ(view->hits, 0);
     EXPECT_EQ(frameHits_, 1);
