@@ -242,6 +242,21 @@ public:
     static constexpr int32_t kViewAsMaxLanguages = 59;
     // ==== END SECTION MENUS ====
 
+    // ==== SECTION DOCK (mainDock.cpp): dockable windows and the pane layout ====
+    // ==== END SECTION DOCK ====
+
+    // ==== SECTION BARS (mainToolbars.cpp, mainTools.cpp, mainFilters.cpp): toolbars, tool menus, file-dialog filters ====
+    // ==== END SECTION BARS ====
+
+    // ==== SECTION PANELS (mainOutput.cpp, mainPanels.cpp, mainTitle.cpp): output window, open-documents and template panels, frame title ====
+    // ==== END SECTION PANELS ====
+
+    // ==== SECTION IDLE (mainIdle.cpp, mainNotify.cpp, mainAutoSave.cpp, mainRemote.cpp, mainEventTypes.h): idle work, worker notifications, autosave, remote results ====
+    // ==== END SECTION IDLE ====
+
+    // ==== SECTION FIND (mainFind.cpp): find dispatch, find and tag commands ====
+    // ==== END SECTION FIND ====
+
     // ==== SECTION FRAME (mainFrame.cpp, mainEvents.cpp, mainStatus.cpp, mainPanes.cpp) ====
     // ---- lifetime and frame-level services ----
     bool Destroy() override;
@@ -728,6 +743,16 @@ private:
     bool m_activationJobPending = false;
     bool m_printed = false;
     // ==== END SECTION FRAME members ====
+    // ==== SECTION DOCK members ====
+    // ==== END SECTION DOCK members ====
+    // ==== SECTION BARS members ====
+    // ==== END SECTION BARS members ====
+    // ==== SECTION PANELS members ====
+    // ==== END SECTION PANELS members ====
+    // ==== SECTION IDLE members ====
+    // ==== END SECTION IDLE members ====
+    // ==== SECTION FIND members ====
+    // ==== END SECTION FIND members ====
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
     size_t QueuedEventCount();
