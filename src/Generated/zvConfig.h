@@ -165,4 +165,19 @@ private:
     // A file of another version that could not be copied aside is never
     // overwritten: [0] main, [1] volatile.
     bool m_keepOnDisk[2] = {false, false};
+
+    // ---- per-file-type settings, web search, upgrades of stored lists ------
+public:
+    // The "File Types" list of section "Settings": one stored FileTypeSettings
+    // line per file type; the built-in "Default" line when none is stored.
+    wxArrayString GetFileTypeLines();
+    void SetFileTypeLines(const wxArrayString& lines);
+    // The "Web Search" list (key "887"): query templates, "$K" standing for
+    // the search text; the built-in twelve when none is stored.
+    wxArrayString GetWebSearchList();
+    // After every setting is loaded: completes a web-search list of an older
+    // version and repairs "ftp:/" and "sftp:/" favourite files. Changes stay
+    // in memory until the next save.
+    void UpgradeStoredLists();
+    // ---- end of per-file-type settings, web search, upgrades ---------------
 };

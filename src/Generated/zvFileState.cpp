@@ -188,3 +188,8 @@ wxString FileFilterToText(const FileDialogFilter& filter)
     return qrl_util::HexEncodeUtf8(filter.description) + wxS(':') +
            qrl_util::HexEncodeUtf8(filter.patterns);
 }
+
+wxString FileDialogFilter::ToStoredText() const
+{
+    return FileFilterToText(*this);
+}

@@ -64,6 +64,9 @@ struct FileDialogFilter {
     wxString patterns;  // ";" between patterns
 
     void Parse(const wxString& text);
+    // The stored text and its reader under the names the file-type code uses.
+    wxString ToStoredText() const;
+    void FromStoredText(const wxString& text) { Parse(text); }
 
     bool operator==(const FileDialogFilter& o) const
     {
