@@ -206,7 +206,6 @@ public:
     void UpdateXmlView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateJsonView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateGitStatus(const wxString& /*path*/, int /*flags*/ = 0) {}
-    void FillTemplateTree(zvView* /*view*/) {}
     void RefreshFunctionList() {}
     bool IsIconized() const { return false; }
     void RequestUserAttention(int /*flags*/) {}
@@ -243,18 +242,182 @@ public:
     // ==== END SECTION MENUS ====
 
     // ==== SECTION DOCK (mainDock.cpp): dockable windows and the pane layout ====
+    // The frame's docking manager: every pane and toolbar is found in it by name.
+    wxAuiManager& GetAuiManager() { return m_dock.manager; }
+    wxAuiDockArt* GetDockArt() { return m_dock.manager.GetArtProvider(); }
+    void UpdateDocking() { m_dock.manager.Update(); }
+    // Windows of the output, open-documents and template panes (each its
+    // panel's own unit makes it; a plain panel until then).
+    wxWindow* CreateOutputPane(wxWindow* parent);
+    wxWindow* CreateOpenDocsPane(wxWindow* parent);
+    wxWindow* CreateTemplatePane(wxWindow* parent);
     // ==== END SECTION DOCK ====
 
     // ==== SECTION BARS (mainToolbars.cpp, mainTools.cpp, mainFilters.cpp): toolbars, tool menus, file-dialog filters ====
+    // ---- toolbars (mainToolbars.cpp) ----
+    // The docking manager that manages this frame, or null.
+    class wxAuiManager* GetToolbarDockManager() const;
+    // The tool bar of the pane "Main", or null.
+    class wxAuiToolBar* GetMainToolBar() const;
+    // Builds (or rebuilds) the main toolbar; iconTextState: 0 icon and text,
+    // 1 icon only, 2 text only.
+    void CreateMainToolBar(int iconTextState);
+    void CreateToolbars();
+    void RemoveToolbars();
+    void RebuildToolbars();
+    // Rebuilds, then gives every pane back its visibility and place.
+    void RebuildToolbarsKeepLayout();
+    // Removes the first tool bar child window of that window name.
+    void RemoveToolbarWindow(const wxString& name);
+    // Toolbar name -> definition: the application's set plus this frame's
+    // project tools under the translated "Project Tools".
+    std::map<wxString, struct ToolbarDef*> GetToolbarDefinitions() const;
+    // The set's names in name order, then "Project Tools" when the frame has
+    // project tools.
+    std::vector<wxString> GetToolbarNames() const;
+    void FillToolbar(class wxAuiToolBar* toolbar, struct ToolbarDef* definition, bool bitmaps);
+    void SetupToolbarPane(class wxAuiPaneInfo& pane, bool mainStrip);
+    // imageKind 0 normal, 1 disabled; the size follows the icon setting of
+    // the tool bar of that window name.
+    class wxImageList* GetToolbarImageList(int imageKind, const wxString& windowName) const;
+    // Stores the main toolbar's style and rebuilds it, showing it again when
+    // it was shown.
+    void ApplyToolbarIconTextState(int state);
+    // Stores the icon size of every toolbar and rebuilds them in place.
+    void ApplyLargeToolbarIcons(bool large);
+    // The tools menu and every toolbar built anew.
+    void RefreshToolsMenuAndToolbar();
+    static bool GetLargeToolbarIconsSetting();
+    static int GetToolbarIconTextState();
+    // A tool's own picture of that size from its bitmap path (PNG or ICO);
+    // false leaves the picture as it was.
+    static bool LoadToolPicture(const wxString& path, int size, class wxBitmap& picture);
+
+    // ---- tool menus (mainTools.cpp) ----
+    void UpdateToolsMenu();
+    void AppendToolMenuItem(struct MenuStruct* node, class wxMenu* menu);
+    void InstallProjectTools();
+    // The frame holds the given tools from now on (the old ones are not
+    // freed: the caller handed them over).
+    void SetProjectTools(const std::vector<struct UserToolConfig*>& tools);
+    void ClearProjectTools();
+    const std::vector<struct UserToolConfig*>& GetProjectTools() const { return m_projectTools; }
+    struct ToolbarDef* GetProjectToolsDefinition() const { return m_projectToolsDef; }
+
+    // ---- colour entries (mainFilters.cpp) ----
+    void LoadColors();
+    void SaveColors();
+    void SetWindowColors();
+    void SetColorValue(int entry, uint32_t value);
+    void SetColorExtra(int entry, uint32_t value);
     // ==== END SECTION BARS ====
 
     // ==== SECTION PANELS (mainOutput.cpp, mainPanels.cpp, mainTitle.cpp): output window, open-documents and template panels, frame title ====
+    // ---- output window (mainOutput.cpp) ----
+    class zvOutputNotebook* GetOutputNotebook() const { return m_outputNotebook; }
+    // Shows the hidden "Output Window" pane, then appends the text (split
+    // into lines) to the active output list; the record is taken over.
+    void WriteOutput(const wxString& text, struct OUTWINSTRUCT* record = nullptr);
+    // True when the list still holds lines afterwards.
+    bool ClearOutputWindow();
+    // Every line with CR LF after it / the selected lines joined by LF, onto
+    // the active clipboard; true when the text was empty.
+    bool CopyOutputToClipboard();
+    bool CopySelectedOutputToClipboard();
+    wxString GetOutputText() const;
+    wxString GetSelectedOutputText() const;
+    // The context menu of the output lists; none while the list is empty.
+    class wxMenu* CreateOutputContextMenu() const;
+    // Runs a choice of that menu; false for another id.
+    bool RunOutputMenuCommand(int id);
+    void ShowOutputContextMenu();
+    void OnOutputRightUp(class wxMouseEvent& event);
+    // Acts on a batch of output lines by its flags and frees it.
+    void HandleOutputBatch(struct OUTWINBATCH* batch);
+
+    // ---- open-documents panel (mainPanels.cpp) ----
+    class zvOpenDocCtrl* GetOpenDocsPanel() const { return m_openDocsPanel; }
+    class wxTreeCtrl* GetOpenDocsTree() const;
+    // The item of the view, added (selected, list re-sorted) when missing.
+    class wxTreeItemId AddOpenDocumentItem(class wxView* view);
+    wxString GetOpenDocumentLabel(class wxView* view) const;
+    // Relabels every item and re-sorts them.
+    void RefreshOpenDocumentsPanel();
+    // Selects the view's item and deselects every other; none when absent.
+    class wxTreeItemId SelectOpenDocumentItem(class wxView* view);
+    void RemoveOpenDocumentItem(class wxView* view);
+
+    // ---- template list (mainPanels.cpp) ----
+    class wxTreeCtrl* GetTemplateTree() const { return m_templateTree; }
+    // Rebuilds the tree for the view's language (none: no language).
+    void FillTemplateTree(zvView* view);
+    class wxTreeItemId AddTemplateNode(const class wxTreeItemId& parent, class TemplateGroup* group);
+    class wxTreeItemId AddTemplateNode(const class wxTreeItemId& parent, class TemplateData* data);
+    // Inserts the item's template into the current view over its selection.
+    void InsertTemplateFromTree(const class wxTreeItemId& item);
+
+    // ---- title and active-document changes (mainTitle.cpp) ----
+    void UpdateTitle(zvView* view = nullptr);
+    // The title as shown: the administrator marker in front when running
+    // as root.
+    wxString MakeWindowTitle(const wxString& title) const;
+    // "[name] - Zavrine" with the project's name in front when there is one.
+    static wxString ComposeTitle(const wxString& documentName, const wxString& projectName);
+    // The name of the frame's project for the title; empty without one.
+    wxString GetProjectTitleName() const { return wxString(); }
+    void OnDocumentTitleChanged(zvView* view, class wxWindow* window, const wxString& title);
+    void UpdateAllSettings();
+    void OnActiveViewChanged(zvView* view, zvMDIChildFrame* window);
+    void OnNotebookPageChanged(class wxAuiNotebookEvent& event);
+    // Set while the open files of the last run are restored (page changes
+    // then change nothing; the restore activates the last window itself).
+    void SetRestoringOpenFiles(bool on) { m_restoringOpenFiles = on; }
+    bool IsRestoringOpenFiles() const { return m_restoringOpenFiles; }
     // ==== END SECTION PANELS ====
 
     // ==== SECTION IDLE (mainIdle.cpp, mainNotify.cpp, mainAutoSave.cpp, mainRemote.cpp, mainEventTypes.h): idle work, worker notifications, autosave, remote results ====
+    // Idle step: open files changed outside the program are reloaded or the
+    // user is asked, as the settings say. Runs at most once per interval:
+    // each run looks at every open file on disk.
+    void CheckOutsideChanges();
+    // The least time between two outside-change checks (tests set 0).
+    void SetOutsideChangeInterval(int64_t milliseconds) { m_outsideCheckIntervalNs = milliseconds * 1000000; }
+    // A document changed on disk: an unmodified one is reloaded without a
+    // question unless ask; a modified one never without the user's yes.
+    void ReactToOutsideChange(zvDocument* doc, bool ask);
+    // Time stamps of a view's last edit for the debounced code folding and
+    // live preview that the idle handler fires about a second later.
+    void NoteViewChanged(zvView* view);
+    void NotePreviewChanged(zvView* view);
+    bool IsFoldingPending(const zvView* view) const;
+    bool IsPreviewPending(const zvView* view) const;
+    // Quiet time after the last edit before folding or preview run.
+    static constexpr int64_t kDebounceIntervalNs = 1000999999;
+    // Autosave timer tick work: saves the modified documents the settings allow.
+    void AutoSaveDocuments();
+    // Worker threads of this frame by id: false while running, true once ended.
+    const std::map<wxString, bool>& GetThreadStates() const { return m_threadStates; }
+    // Remote-files results: a finished download (13014) and upload (13015).
+    void OnRemoteFileDownloaded(wxCommandEvent& event);
+    void OnRemoteFileUploaded(wxCommandEvent& event);
     // ==== END SECTION IDLE ====
 
     // ==== SECTION FIND (mainFind.cpp): find dispatch, find and tag commands ====
+    // Opens the find dialogs for a mode (zvFindMode in mainFind.h): the hex
+    // dialog for find and replace in a hex-mode view, the text dialog on the
+    // mode's page otherwise; 999 hides both. With useText the find engine
+    // settles the initial search text from text or the view's selection.
+    void RunFind(int mode, bool useText, const wxString& text);
+    // The frame's find engine, made on first use.
+    class zvFindReplace* GetFindEngine();
+    // The frame's running search in files, or null.
+    class zvThreadedFindReplace* GetFindInFilesJob() const { return m_findState.job; }
+    // The end notification of the search in files: waits for its thread,
+    // frees the job and forgets it, so that the next request starts anew.
+    void EndFindInFilesJob();
+    // Builds a search request for the Find Next and Previous commands and
+    // has this frame handle it at once.
+    void SendFindRequest(int32_t scope, bool select);
     // ==== END SECTION FIND ====
 
     // ==== SECTION FRAME (mainFrame.cpp, mainEvents.cpp, mainStatus.cpp, mainPanes.cpp) ====
@@ -744,14 +907,81 @@ private:
     bool m_printed = false;
     // ==== END SECTION FRAME members ====
     // ==== SECTION DOCK members ====
+    // Stops managing the frame before the manager goes, while the frame's
+    // windows still exist.
+    struct DockManagerHolder {
+        wxAuiManager manager{nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE |
+                                          wxAUI_MGR_NO_VENETIAN_BLINDS_FADE};
+        ~DockManagerHolder() { manager.UnInit(); }
+    };
+    DockManagerHolder m_dock;
     // ==== END SECTION DOCK members ====
     // ==== SECTION BARS members ====
+    std::vector<struct UserToolConfig*> m_projectTools;   // owned
+    struct ToolbarDef* m_projectToolsDef = nullptr;       // owned
+    // Frees the project tools and their definition and makes the shared
+    // definitions forget this frame's tool bars; declared last of the
+    // section so it runs first.
+    struct BarsCleanup {
+        zvMain* frame = nullptr;
+        ~BarsCleanup();
+    } m_barsCleanup{this};
     // ==== END SECTION BARS members ====
     // ==== SECTION PANELS members ====
+    class zvOutputNotebook* m_outputNotebook = nullptr;
+    class zvOpenDocCtrl* m_openDocsPanel = nullptr;
+    class wxTreeCtrl* m_templateTree = nullptr;
+    bool m_activeViewTracking = false;
+    bool m_restoringOpenFiles = false;
+    // Follows the document notebook's page changes (once).
+    void BindActiveViewTracking();
+    // Runs `forget` when the pane's window goes before the frame.
+    void ForgetOnDestroy(class wxWindow* window, std::function<void()> forget);
+    // Cleared when this part of the frame is destroyed: the notebook and
+    // the panes outlive it and must not call into it afterwards.
+    struct PanelsLifeFlag {
+        std::shared_ptr<bool> flag = std::make_shared<bool>(true);
+        ~PanelsLifeFlag() { *flag = false; }
+    };
+    PanelsLifeFlag m_panelsAlive;
     // ==== END SECTION PANELS members ====
     // ==== SECTION IDLE members ====
+    // Debounce state of the views with pending edits (entries of views that
+    // are gone are dropped at the next outside-change check).
+    struct IdleViewState {
+        zvView* view = nullptr;
+        bool folding = false;
+        int64_t foldingTime = 0;  // monotonic clock, nanoseconds
+        bool preview = false;
+        int64_t previewTime = 0;
+    };
+    IdleViewState* FindIdleViewState(const zvView* view, bool create);
+    void RunDebounce(zvView* view);
+    void DropGoneIdleState();
+    std::vector<IdleViewState> m_idleViews;
+    // Editing controls whose view the idle check asked about a change; they
+    // are passed over until they have had the keyboard focus again.
+    std::vector<class zvTextCtrl*> m_idleAskedCtrls;
+    int64_t m_lastOutsideCheckNs = 0;  // 0: never
+    int64_t m_outsideCheckIntervalNs = 1000000000;
+    // Set while a check runs: its questions run an event loop whose idle
+    // events must not start another.
+    bool m_inOutsideCheck = false;
+    std::map<wxString, bool> m_threadStates;
     // ==== END SECTION IDLE members ====
     // ==== SECTION FIND members ====
+    // The frame's find engine and search-in-files job; the holder frees them
+    // with the frame (stopping a running job first).
+    class FindStateHolder {
+    public:
+        FindStateHolder() = default;
+        FindStateHolder(const FindStateHolder&) = delete;
+        FindStateHolder& operator=(const FindStateHolder&) = delete;
+        ~FindStateHolder();
+        class zvFindReplace* engine = nullptr;
+        class zvThreadedFindReplace* job = nullptr;
+    };
+    FindStateHolder m_findState;
     // ==== END SECTION FIND members ====
     // Every notification of the frame's threads; each record is freed here.
     void OnThreadNotify(wxCommandEvent& event);
