@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,10 +21,20 @@ namespace {
 // otherwise, whatever the process locale, and written back the same way.
 enum class TextEncoding { Utf8, Latin1 };
 
+struct TextLine {
+    wxString text;
+    wxTextFileType type;
+};
+
+// The lines of a file, each with the terminator it had.
 struct FileText {
-    wxMemoryText lines;
+    std::vector<TextLine> lines;
     TextEncoding encoding = TextEncoding::Utf8;
     bool bom = false;
+
+    size_t GetLineCount() const { return lines.size(); }
+    const wxString& operator[](size_t i) const { return lines[i].text; }
+    wxTextFileType GetLineType(size_t i) const { return lines[i].type; }
 };
 
 std::string NativePath(const wxString& path)
@@ -35,16 +46,18 @@ std::string NativePath(const wxString& path)
 }
 
 // Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
-bool DecodeUtf8(const char* data, size_t size, std::wstring& out)
+// With a null out the bytes are only checked.
+bool DecodeUtf8(const char* data, size_t size, std::wstring* out)
 {
-    out.clear();
-    out.reserve(size);
+    if (out)
+        out->clear();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + size;
     while (p < end) {
         const unsigned c = *p;
         if (c < 0x80) {
-            out.push_back(static_cast<wchar_t>(c));
+            if (out)
+                out->push_back(static_cast<wchar_t>(c));
             ++p;
             continue;
         }
@@ -70,7 +83,8 @@ bool DecodeUtf8(const char* data, size_t size, std::wstring& out)
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        out.push_back(static_cast<wchar_t>(cp));
+        if (out)
+            out->push_back(static_cast<wchar_t>(cp));
         p += extra + 1;
     }
     return true;
@@ -98,37 +112,11 @@ void EncodeUtf8(const wxString& text, std::string& out)
     }
 }
 
-// Cuts decoded text into lines, each with the terminator it had.
-void SplitLines(const std::wstring& text, wxMemoryText& lines)
-{
-    const size_t n = text.size();
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const wchar_t c = text[i];
-        if (c != L'\n' && c != L'\r')
-            continue;
-        wxTextFileType type = wxTextFileType_Unix;
-        size_t next = i + 1;
-        if (c == L'\r') {
-            if (next < n && text[next] == L'\n') {
-                type = wxTextFileType_Dos;
-                ++next;
-            } else {
-                type = wxTextFileType_Mac;
-            }
-        }
-        lines.AddLine(wxString(text.data() + start, i - start), type);
-        start = next;
-        i = next - 1;
-    }
-    if (start < n)
-        lines.AddLine(wxString(text.data() + start, n - start), wxTextFileType_None);
-}
-
-// Reads and decodes a whole file in large blocks. False when it cannot be
-// read, or holds bytes but no line.
+// Reads a whole file in large blocks and cuts it into decoded lines. False
+// when it cannot be read, or holds bytes but no line.
 bool ReadFileText(const wxString& path, FileText& out)
 {
+    out.lines.clear();
     const std::string native = NativePath(path);
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -153,23 +141,57 @@ bool ReadFileText(const wxString& path, FileText& out)
     }
     ::close(fd);
 
-    size_t skip = 0;
+    size_t start = 0;
     out.bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (out.bom)
-        skip = 3;
-    std::wstring text;
-    if (DecodeUtf8(bytes.data() + skip, bytes.size() - skip, text)) {
+        start = 3;
+    if (DecodeUtf8(bytes.data() + start, bytes.size() - start, nullptr)) {
         out.encoding = TextEncoding::Utf8;
     } else {
         out.bom = false;
+        start = 0;
         out.encoding = TextEncoding::Latin1;
-        text.clear();
-        text.reserve(bytes.size());
-        for (unsigned char c : bytes)
-            text.push_back(static_cast<wchar_t>(c));
     }
-    SplitLines(text, out.lines);
-    return bytes.size() <= skip || out.lines.GetLineCount() > 0;
+    const size_t n = bytes.size();
+    size_t breaks = 0;
+    for (size_t i = start; i < n; ++i)
+        breaks += bytes[i] == '\n' || bytes[i] == '\r';
+    out.lines.reserve(breaks + 1);
+    std::wstring scratch;
+    auto addLine = [&](size_t from, size_t to, wxTextFileType type) {
+        if (out.encoding == TextEncoding::Utf8) {
+            DecodeUtf8(bytes.data() + from, to - from, &scratch);
+        } else {
+            scratch.clear();
+            for (size_t i = from; i < to; ++i)
+                scratch.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i])));
+        }
+        out.lines.emplace_back();
+        out.lines.back().text.assign(scratch.data(), scratch.size());
+        out.lines.back().type = type;
+    };
+    size_t from = start;
+    for (size_t i = start; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        wxTextFileType type = wxTextFileType_Unix;
+        size_t next = i + 1;
+        if (c == '\r') {
+            if (next < n && bytes[next] == '\n') {
+                type = wxTextFileType_Dos;
+                ++next;
+            } else {
+                type = wxTextFileType_Mac;
+            }
+        }
+        addLine(from, i, type);
+        from = next;
+        i = next - 1;
+    }
+    if (from < n)
+        addLine(from, n, wxTextFileType_None);
+    return n <= start || !out.lines.empty();
 }
 
 const char* Terminator(wxTextFileType type)
@@ -181,11 +203,6 @@ const char* Terminator(wxTextFileType type)
     default: return "";
     }
 }
-
-struct OutLine {
-    wxString text;
-    wxTextFileType type;
-};
 
 bool BlankText(const wxString& line)
 {
@@ -215,17 +232,29 @@ bool HeaderName(const wxString& line, wxString& name)
     return true;
 }
 
+// A line of the file being written: the text stays where it was made.
+struct OutLine {
+    const wxString* text;
+    wxTextFileType type;
+};
+
+const wxString& EmptyLine()
+{
+    static const wxString empty;
+    return empty;
+}
+
 // Exactly one blank line before a section appended at the end.
 void EnsureBlankLineAtEnd(std::vector<OutLine>& out, wxTextFileType eol)
 {
     if (out.empty())
         return;
-    if (BlankText(out.back().text)) {
-        while (out.size() >= 2 && BlankText(out[out.size() - 2].text))
+    if (BlankText(*out.back().text)) {
+        while (out.size() >= 2 && BlankText(*out[out.size() - 2].text))
             out.pop_back();
         return;
     }
-    out.push_back({wxString(), eol});
+    out.push_back({&EmptyLine(), eol});
 }
 
 } // namespace
@@ -323,7 +352,7 @@ bool wxIniFile::ReadCurrentFile()
     }
     Clear(true);
     readFailed_ = false;
-    ParseLines(text.lines);
+    ParseAll(text);
     return true;
 }
 
@@ -440,7 +469,7 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         ZV_LOG << "Cannot read INI file " << fileName_ << "; changes not saved" << std::endl;
         return finish(false);
     }
-    const wxMemoryText& lines = file.lines;
+    const FileText& lines = file;
     const size_t n = lines.GetLineCount();
     wxTextFileType eol = wxTextFileType_Unix;
     for (size_t i = 0; i < n; ++i)
@@ -453,13 +482,15 @@ bool wxIniFile::Save(bool clearAfter, bool force)
     out.reserve(n + 16);
     std::unordered_set<std::wstring> seen;
     std::unordered_set<std::wstring> rewritten;
-    std::vector<wxString> body;
+    // Lines made by this save; moving a body keeps its lines in place.
+    std::vector<std::vector<wxString>> bodies;
+    std::deque<wxString> headers;
     bool changed = false;
     size_t i = 0;
     while (i < n) {
         wxString name;
         if (!HeaderName(lines[i], name)) {
-            out.push_back({lines[i], lines.GetLineType(i)});
+            out.push_back({&lines[i], lines.GetLineType(i)});
             ++i;
             continue;
         }
@@ -487,7 +518,7 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         }
         if (!deleted && (!section || !section->IsDirty())) {
             for (; i < j; ++i)
-                out.push_back({lines[i], lines.GetLineType(i)});
+                out.push_back({&lines[i], lines.GetLineType(i)});
             continue;
         }
         rewritten.insert(folded);
@@ -496,13 +527,13 @@ bool wxIniFile::Save(bool clearAfter, bool force)
             i = j;
             continue;
         }
-        out.push_back({lines[i], lines.GetLineType(i)});
-        body.clear();
-        section->FormatLines(body);
-        for (const wxString& line : body)
-            out.push_back({line, eol});
+        out.push_back({&lines[i], lines.GetLineType(i)});
+        bodies.emplace_back();
+        section->FormatLines(bodies.back());
+        for (const wxString& line : bodies.back())
+            out.push_back({&line, eol});
         for (size_t b = k; b < j; ++b)
-            out.push_back({lines[b], lines.GetLineType(b)});
+            out.push_back({&lines[b], lines.GetLineType(b)});
         i = j;
     }
 
@@ -516,11 +547,12 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         if (!section->HasContent())
             continue;
         EnsureBlankLineAtEnd(out, eol);
-        out.push_back({"[" + node->GetData().key + "]", eol});
-        body.clear();
-        section->FormatLines(body);
-        for (const wxString& line : body)
-            out.push_back({line, eol});
+        headers.push_back("[" + node->GetData().key + "]");
+        out.push_back({&headers.back(), eol});
+        bodies.emplace_back();
+        section->FormatLines(bodies.back());
+        for (const wxString& line : bodies.back())
+            out.push_back({&line, eol});
     }
 
     if (changed) {
@@ -528,7 +560,7 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         TextEncoding encoding = file.encoding;
         if (encoding == TextEncoding::Latin1) {
             for (const OutLine& line : out) {
-                for (wxString::const_iterator it = line.text.begin(); it != line.text.end(); ++it)
+                for (wxString::const_iterator it = line.text->begin(); it != line.text->end(); ++it)
                     if ((*it).GetValue() > 0xFF) {
                         encoding = TextEncoding::Utf8;
                         break;
@@ -543,9 +575,9 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         for (size_t l = 0; l < out.size(); ++l) {
             const OutLine& line = out[l];
             if (encoding == TextEncoding::Utf8) {
-                EncodeUtf8(line.text, bytes);
+                EncodeUtf8(*line.text, bytes);
             } else {
-                for (wxString::const_iterator it = line.text.begin(); it != line.text.end(); ++it)
+                for (wxString::const_iterator it = line.text->begin(); it != line.text->end(); ++it)
                     bytes.push_back(static_cast<char>((*it).GetValue()));
             }
             // A last line without a terminator gets one when lines follow.
@@ -721,6 +753,12 @@ bool wxIniFile::IsBlankLine(const wxString* line)
 
 void wxIniFile::ParseLines(const wxTextBuffer& lines)
 {
+    ParseAll(lines);
+}
+
+template <class Lines>
+void wxIniFile::ParseAll(const Lines& lines)
+{
     wxSection* current = nullptr;
     // Blank lines inside a section are kept with it; those at its end stay
     // with the file as the separation from the next header.
@@ -750,7 +788,7 @@ void wxIniFile::ParseLines(const wxTextBuffer& lines)
         for (size_t b = 0; b < pendingCount; ++b)
             current->Set(NextCommentKey().wc_str(), lines[pendingFrom + b].wc_str());
         pendingCount = 0;
-        ParseLine(current, line.substr(s), line);
+        ParseLine(current, s == 0 ? line : line.substr(s), line);
     }
 }
 

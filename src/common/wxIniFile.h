@@ -97,6 +97,8 @@ public:
 
 private:
     void ParseLines(const wxTextBuffer& lines);
+    template <class Lines>
+    void ParseAll(const Lines& lines);  // over any buffer of lines
     void ParseLine(wxSection* section, const wxString& text, const wxString& whole);
     static bool IsHeaderLine(const wxString& line);
     static bool IsBlankLine(const wxString* line);

@@ -1,21 +1,30 @@
 #include "common/wxSection.h"
 
 #include <climits>
+#include <cstdint>
 #include <cwctype>
 #include <vector>
 
 namespace qrl_util {
+
+namespace {
+
+inline wchar_t FoldChar(wchar_t c)
+{
+    if (c < 0x80)
+        return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c | 0x20) : c;
+    return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+}
+
+} // namespace
 
 std::wstring IniFoldKey(const wchar_t* key)
 {
     std::wstring out;
     if (!key)
         return out;
-    for (const wchar_t* p = key; *p; ++p) {
-        const wchar_t c = *p;
-        out.push_back(c < 0x80 ? ((c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c | 0x20) : c)
-                               : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))));
-    }
+    for (const wchar_t* p = key; *p; ++p)
+        out.push_back(FoldChar(*p));
     return out;
 }
 
@@ -23,12 +32,32 @@ std::wstring IniFoldKey(const wxString& key)
 {
     std::wstring out;
     out.reserve(key.length());
-    for (wxString::const_iterator it = key.begin(); it != key.end(); ++it) {
-        const wchar_t c = static_cast<wchar_t>((*it).GetValue());
-        out.push_back(c < 0x80 ? ((c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c | 0x20) : c)
-                               : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))));
-    }
+    for (wxString::const_iterator it = key.begin(); it != key.end(); ++it)
+        out.push_back(FoldChar(static_cast<wchar_t>((*it).GetValue())));
     return out;
+}
+
+size_t IniHashKey(const wxString& key)
+{
+    // FNV-1a over the folded characters.
+    uint64_t h = 14695981039346656037ULL;
+    for (wxString::const_iterator it = key.begin(); it != key.end(); ++it) {
+        h ^= static_cast<uint32_t>(FoldChar(static_cast<wchar_t>((*it).GetValue())));
+        h *= 1099511628211ULL;
+    }
+    return static_cast<size_t>(h);
+}
+
+bool IniKeysEqual(const wxString& a, const wxString& b)
+{
+    if (a.length() != b.length())
+        return false;
+    wxString::const_iterator i = a.begin();
+    wxString::const_iterator j = b.begin();
+    for (; i != a.end(); ++i, ++j)
+        if (FoldChar(static_cast<wchar_t>((*i).GetValue())) != FoldChar(static_cast<wchar_t>((*j).GetValue())))
+            return false;
+    return true;
 }
 
 bool IniIsSpace(wchar_t c)
@@ -42,12 +71,14 @@ bool IniIsSpace(wchar_t c)
     }
 }
 
-long long IniParseInt64(const wchar_t* text)
+} // namespace qrl_util
+
+long long ParseInt64(const wchar_t* text)
 {
     if (!text)
         return 0;
     const wchar_t* p = text;
-    while (*p && IniIsSpace(*p))
+    while (*p && qrl_util::IniIsSpace(*p))
         ++p;
     bool negative = false;
     if (*p == L'+' || *p == L'-') {
@@ -75,7 +106,6 @@ long long IniParseInt64(const wchar_t* text)
     return static_cast<long long>(value);
 }
 
-} // namespace qrl_util
 
 namespace {
 
@@ -138,6 +168,21 @@ wxString EntryText(const wxIniEntryMap::IMA& e)
     return out;
 }
 
+// Whether the line is exactly the entry's own form, without building it.
+bool IsOwnForm(const wxIniEntryMap::IMA& e, const wxString& line)
+{
+    const size_t k = e.key.length();
+    const size_t v = e.value.length();
+    const bool quoted = NeedsQuotes(e.value);
+    if (line.length() != k + 1 + v + (quoted ? 2 : 0))
+        return false;
+    if (line.compare(0, k, e.key) != 0 || line[k] != '=')
+        return false;
+    if (!quoted)
+        return line.compare(k + 1, v, e.value) == 0;
+    return line[k + 1] == '"' && line.compare(k + 2, v, e.value) == 0 && line[k + 2 + v] == '"';
+}
+
 } // namespace
 
 wxString wxSection::Format(wchar_t separator) const
@@ -155,6 +200,7 @@ wxString wxSection::Format(wchar_t separator) const
 
 void wxSection::FormatLines(std::vector<wxString>& out) const
 {
+    out.reserve(out.size() + static_cast<size_t>(entries_.GetCount()));
     for (Iterator n = entries_.GetFirst(); n; n = n->GetNext())
         out.push_back(EntryText(n->GetData()));
 }
@@ -180,16 +226,23 @@ void wxSection::Set(const wchar_t* key, const wchar_t* value)
 void wxSection::SetFromLine(const wxString& key, const wxString& value, const wxString& line)
 {
     wxIniEntryMap::Node* n = entries_.Find(key);
-    if (!n) {
-        n = entries_.Add(key, value.wc_str());
-        n->GetData().line = line;
-        n->GetData().hasLine = true;
-        return;
+    const bool repeated = n != nullptr;
+    if (repeated) {
+        // The first line stays as it is; the later value answers reads.
+        wxIniEntryMap::IMA& first = n->GetData();
+        if (!first.hasLine) {
+            first.line = EntryText(first);
+            first.hasLine = true;
+        }
+        first.value = value;
     }
-    n->GetData().value = value;
-    wxIniEntryMap::Node* s = entries_.Add(key, value.wc_str(), true);
-    s->GetData().line = line;
-    s->GetData().hasLine = true;
+    n = entries_.Add(key, value.wc_str(), repeated);
+    // The line is kept only where the entry's own form would differ from it.
+    wxIniEntryMap::IMA& e = n->GetData();
+    if (!IsOwnForm(e, line)) {
+        e.line = line;
+        e.hasLine = true;
+    }
 }
 
 bool wxSection::SetString(const wchar_t* key, const wchar_t* value)
@@ -238,7 +291,7 @@ bool wxSection::GetBool(const wchar_t* key, bool def) const
     wxIniEntryMap::Node* n = entries_.Find(wxString(Safe(key)));
     if (!n)
         return def;
-    return qrl_util::IniParseInt64(n->GetData().value.wc_str()) != 0;
+    return ParseInt64(n->GetData().value.wc_str()) != 0;
 }
 
 long long wxSection::GetInt64(const wchar_t* key, long long def) const
@@ -246,7 +299,7 @@ long long wxSection::GetInt64(const wchar_t* key, long long def) const
     wxIniEntryMap::Node* n = entries_.Find(wxString(Safe(key)));
     if (!n)
         return def;
-    return qrl_util::IniParseInt64(n->GetData().value.wc_str());
+    return ParseInt64(n->GetData().value.wc_str());
 }
 
 bool wxSection::GetStruct(const wchar_t* key, unsigned char* buffer, size_t n) const

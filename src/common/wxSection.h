@@ -18,15 +18,18 @@ namespace qrl_util {
 // lower case of each character).
 std::wstring IniFoldKey(const wxString& key);
 std::wstring IniFoldKey(const wchar_t* key);
+size_t IniHashKey(const wxString& key);
+bool IniKeysEqual(const wxString& a, const wxString& b);
 
 // White space of the INI grammar: a fixed set, whatever the process locale.
 bool IniIsSpace(wchar_t c);
 
-// The decimal number at the start of a text (after white space, optional
-// sign); 0 when there is none. Out-of-range numbers stop at the limits.
-long long IniParseInt64(const wchar_t* text);
-
 } // namespace qrl_util
+
+// The decimal number at the start of a text (after white space, optional
+// sign); 0 when there is none or no text. Out-of-range numbers stop at the
+// limits.
+long long ParseInt64(const wchar_t* text);
 
 // An association list with text keys, in the order of addition. Lookups
 // match keys ignoring letter case and find the first entry; an index beside
@@ -37,8 +40,9 @@ public:
     struct IMA {
         wxString key;
         V value{};
-        // The line a file held for this entry; written back unchanged as long
-        // as the entry keeps the value read from it.
+        // The line a file held for this entry, when it differs from the
+        // entry's own form; written back unchanged as long as the entry
+        // keeps the value read from it.
         wxString line;
         bool hasLine = false;
         // A later line of a repeated key: kept only to be written back.
@@ -52,8 +56,11 @@ public:
 
     Node* Find(const wxString& key) const
     {
-        auto it = index_.find(qrl_util::IniFoldKey(key));
-        return it == index_.end() ? nullptr : it->second;
+        auto range = index_.equal_range(qrl_util::IniHashKey(key));
+        for (auto it = range.first; it != range.second; ++it)
+            if (qrl_util::IniKeysEqual(it->second->GetData().key, key))
+                return it->second;
+        return nullptr;
     }
 
     bool Lookup(const wxString& key, V& out) const
@@ -76,16 +83,19 @@ public:
     // Appends an entry; it is found by its key unless an earlier one is.
     Node* Add(const wxString& key, A value, bool shadow = false)
     {
-        IMA item;
+        // Filled in place: an empty entry copies without allocating.
+        Node* n = list_.Append(list_.Spare());
+        IMA& item = n->GetData();
         item.key = key;
         zv_detail::AssignElement(item.value, value);
         item.shadow = shadow;
-        Node* n = list_.Append(item);
-        if (!shadow) {
-            index_.emplace(qrl_util::IniFoldKey(key), n);
-        } else {
+        if (shadow) {
             shadows_[qrl_util::IniFoldKey(key)].push_back(n);
             ++shadowCount_;
+        } else if (Find(key)) {
+            ++unindexed_;
+        } else {
+            index_.emplace(qrl_util::IniHashKey(key), n);
         }
         return n;
     }
@@ -103,41 +113,32 @@ public:
     // lines of the same key.
     void RemoveNode(Node* n)
     {
-        const std::wstring folded = qrl_util::IniFoldKey(n->GetData().key);
-        DropShadows(folded);
-        index_.erase(folded);
+        DropShadows(qrl_util::IniFoldKey(n->GetData().key));
+        Unindex(n);
         list_.RemoveAt(n);
+        if (unindexed_ > 0)
+            Reindex();
     }
 
     // Gives an entry a new key text in place.
     void RenameNode(Node* n, const wxString& newKey)
     {
-        const std::wstring oldFolded = qrl_util::IniFoldKey(n->GetData().key);
-        const std::wstring newFolded = qrl_util::IniFoldKey(newKey);
+        if (qrl_util::IniKeysEqual(n->GetData().key, newKey)) {
+            n->GetData().key = newKey;
+            return;
+        }
+        DropShadows(qrl_util::IniFoldKey(n->GetData().key));
         n->GetData().key = newKey;
-        if (oldFolded == newFolded)
-            return;
-        DropShadows(oldFolded);
-        index_.erase(oldFolded);
-        auto it = index_.find(newFolded);
-        if (it == index_.end()) {
-            index_.emplace(newFolded, n);
-            return;
-        }
-        // Two entries now share the key: the earlier one in the list answers.
-        for (Node* w = list_.GetFirst(); w; w = w->GetNext()) {
-            if (w == n) {
-                it->second = n;
-                break;
-            }
-            if (w == it->second)
-                break;
-        }
+        Reindex();
     }
 
     // Drops the later lines of a repeated key, so that a changed value is the
     // only one the file holds.
-    void DropShadows(const wxString& key) { DropShadows(qrl_util::IniFoldKey(key)); }
+    void DropShadows(const wxString& key)
+    {
+        if (shadowCount_ > 0)
+            DropShadows(qrl_util::IniFoldKey(key));
+    }
 
     void RemoveAll()
     {
@@ -145,21 +146,25 @@ public:
         index_.clear();
         shadows_.clear();
         shadowCount_ = 0;
+        unindexed_ = 0;
     }
 
-    // Rebuilds the index after many keys changed at once.
+    // Rebuilds the index from the list: the first entry of each key answers.
     void Reindex()
     {
         index_.clear();
         shadows_.clear();
         shadowCount_ = 0;
+        unindexed_ = 0;
         for (Node* n = list_.GetFirst(); n; n = n->GetNext()) {
-            const std::wstring folded = qrl_util::IniFoldKey(n->GetData().key);
+            const wxString& key = n->GetData().key;
             if (n->GetData().shadow) {
-                shadows_[folded].push_back(n);
+                shadows_[qrl_util::IniFoldKey(key)].push_back(n);
                 ++shadowCount_;
+            } else if (Find(key)) {
+                ++unindexed_;
             } else {
-                index_.emplace(folded, n);
+                index_.emplace(qrl_util::IniHashKey(key), n);
             }
         }
     }
@@ -170,8 +175,21 @@ public:
     List& GetList() { return list_; }
 
 private:
+    void Unindex(Node* n)
+    {
+        auto range = index_.equal_range(qrl_util::IniHashKey(n->GetData().key));
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == n) {
+                index_.erase(it);
+                return;
+            }
+        --unindexed_;
+    }
+
     void DropShadows(const std::wstring& folded)
     {
+        if (shadowCount_ == 0)
+            return;
         auto it = shadows_.find(folded);
         if (it == shadows_.end())
             return;
@@ -184,9 +202,11 @@ private:
     }
 
     List list_;
-    std::unordered_map<std::wstring, Node*> index_;
+    // Hash of the folded key -> the first entry with that key.
+    std::unordered_multimap<size_t, Node*> index_;
     std::unordered_map<std::wstring, std::vector<Node*>> shadows_;
     int shadowCount_ = 0;
+    int unindexed_ = 0;  // entries whose key an earlier entry also has
 };
 
 class wxSection;
