@@ -325,6 +325,40 @@ TEST_F(IniFile, AppendedSectionsGetOneBlankLineBefore)
     }
 }
 
+// One key set in files of different shapes: only its line changes.
+TEST_F(IniFile, FileShapesSurviveAChange)
+{
+    const struct {
+        const char* before;
+        const wchar_t* section;
+        const wchar_t* key;
+        const char* after;
+    } cases[] = {
+        // CR-only line ends.
+        {"[A]\rk=1\rj=2\r", L"A", L"k", "[A]\rk=9\rj=2\r"},
+        // A byte-order mark stays in front.
+        {"\xEF\xBB\xBF[A]\nk=1\n", L"A", L"k", "\xEF\xBB\xBF[A]\nk=9\n"},
+        // The header keeps its letters; the lookup ignores them.
+        {"[SeCtIoN]\nK=1\n", L"section", L"k", "[SeCtIoN]\nK=9\n"},
+        // Blank lines inside and after a body, indented keys elsewhere.
+        {"[A]\n  x = 1\n\n  k = 1\n\n\n[B]\n y = 2\n", L"A", L"K",
+         "[A]\n  x = 1\n\nk=9\n\n\n[B]\n y = 2\n"},
+        // A new key goes after the body, before the blank lines.
+        {"[A]\nx=1\n\n[B]\n", L"A", L"k", "[A]\nx=1\nk=9\n\n[B]\n"},
+        // The last line has no line end.
+        {"[A]\nk=1", L"A", L"k", "[A]\nk=9\n"},
+        // Lines before the first header, and the empty header.
+        {"x=1\n[]\nk=1\n", L"", L"k", "x=1\n[]\nk=9\n"},
+    };
+    for (const auto& c : cases) {
+        wxIniFile ini;
+        Open(ini, c.before);
+        ini.WriteString(c.section, c.key, L"9");
+        ini.Close();
+        EXPECT_EQ(c.after, Saved()) << c.before;
+    }
+}
+
 TEST_F(IniFile, RepeatedHeadersLoadAsOneAndAreWrittenOnce)
 {
     wxIniFile ini;
@@ -438,6 +472,44 @@ TEST_F(IniFile, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(0, result.exitCode) << result.out << result.err;
     EXPECT_NE(std::string::npos, result.out.find("[  PASSED  ] 1")) << result.out;
     EXPECT_EQ(old, zvtest::ReadFile(file));
+}
+
+// Run as an unprivileged user by the test below: a file that could not be
+// read when loaded is never replaced by what the object holds.
+TEST(IniFileChild, UnreadableFileIsNotReplaced)
+{
+    const char* folder = std::getenv("ZVX_INI_CHILD_FOLDER");
+    if (!folder)
+        GTEST_SKIP() << "run by IniFile.UnreadableFileIsNotReplaced";
+    const std::string file = std::string(folder) + "/locked.ini";
+    const std::string old = "[S]\nk=old\nother=1\n";
+    zvtest::WriteFile(file, old);
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0));
+    wxIniFile ini;
+    EXPECT_FALSE(ini.Load(W(file).c_str(), 1));
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0644));
+    ini.WriteString(L"S", L"k", L"new");
+    EXPECT_FALSE(ini.SaveChanges(false));
+    ini.Close();
+    EXPECT_EQ(old, zvtest::ReadFile(file));
+}
+
+TEST_F(IniFile, UnreadableFileIsNotReplaced)
+{
+    if (::geteuid() == 0 && (!::getpwnam("nobody") || !::getgrnam("nogroup")))
+        GTEST_SKIP() << "no unprivileged user";
+    ASSERT_EQ(0, ::chmod(dir_.path().c_str(), 0755));
+    const std::string folder = dir_.file("open");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0777));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
+    qrl_util::ProcessOptions options;
+    options.setEnv["ZVX_INI_CHILD_FOLDER"] = folder;
+    options.setEnv["HOME"] = "/nonexistent";
+    const qrl_util::ProcessResult result =
+        qrl_util::RunProcess(zvtest::UnprivilegedSelf(dir_, "IniFileChild.UnreadableFileIsNotReplaced"), options);
+    ASSERT_TRUE(result.started) << result.error;
+    EXPECT_EQ(0, result.exitCode) << result.out << result.err;
+    EXPECT_NE(std::string::npos, result.out.find("[  PASSED  ] 1")) << result.out;
 }
 
 } // namespace
