@@ -113,7 +113,7 @@ public:
     // lines of the same key.
     void RemoveNode(Node* n)
     {
-        DropShadows(qrl_util::IniFoldKey(n->GetData().key));
+        DropShadows(n->GetData().key);
         Unindex(n);
         list_.RemoveAt(n);
         if (unindexed_ > 0)
@@ -127,9 +127,13 @@ public:
             n->GetData().key = newKey;
             return;
         }
-        DropShadows(qrl_util::IniFoldKey(n->GetData().key));
+        DropShadows(n->GetData().key);
+        Unindex(n);
         n->GetData().key = newKey;
-        Reindex();
+        if (unindexed_ > 0 || Find(newKey))
+            Reindex();  // entries share a key: the earliest one answers
+        else
+            index_.emplace(qrl_util::IniHashKey(newKey), n);
     }
 
     // Drops the later lines of a repeated key, so that a changed value is the

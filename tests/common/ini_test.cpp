@@ -258,6 +258,17 @@ TEST_F(IniFile, SectionWalksAndRenumbering)
     ASSERT_EQ(1, ini.ReadSectionKeys(L"k", keys));
     EXPECT_EQ(wxString("Key"), keys[0]);
     EXPECT_FALSE(ini.Flush());  // no file: nothing is ever written
+
+    // A key renamed onto another one: the earlier entry answers, and the
+    // later one once the earlier is gone.
+    ini.WriteString(L"R", L"a", L"first");
+    ini.WriteString(L"R", L"b", L"second");
+    EXPECT_TRUE(ini.RenameKey(L"R", L"b", L"A"));
+    EXPECT_EQ(wxString("first"), ini.ReadString(L"R", L"a", nullptr));
+    EXPECT_FALSE(ini.KeyExists(L"R", L"b"));
+    EXPECT_TRUE(ini.DeleteKey(L"R", L"a"));
+    EXPECT_EQ(wxString("second"), ini.ReadString(L"R", L"a", nullptr));
+    EXPECT_FALSE(ini.RenameKey(L"R", L"missing", L"x"));
 }
 
 TEST_F(IniFile, SmallReads)
