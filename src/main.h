@@ -251,6 +251,81 @@ public:
     wxWindow* CreateOutputPane(wxWindow* parent);
     wxWindow* CreateOpenDocsPane(wxWindow* parent);
     wxWindow* CreateTemplatePane(wxWindow* parent);
+
+    // ---- the windows of the panes (CreateDockableWindows makes them) ----
+    // One row of the Script List: name, hot key, chord, path, an unused
+    // text, description and UID.
+    struct ScriptListRecord {
+        wxString name, hotKey, chord, path, unused, description, uid;
+    };
+    // Default shortcut text of the current key-mapping scheme -> command id.
+    using ShortcutCommandMap = std::map<wxString, int32_t>;
+    // Fills the (empty) Script List from the "Scripting" settings and
+    // rebuilds the shortcut map.
+    void InitializeScriptList();
+    // The row text of a script: its name, then its hot key and chord in brackets.
+    static wxString ScriptRowLabel(const wxString& name, const wxString& hotKey, const wxString& chord);
+    // Empties the macro list and refills it from the loaded macro file.
+    void RefreshMacroList();
+    // Adds the remote tree as the File View's "Remote" page / removes it.
+    void CreateRemoteView();
+    void RemoveRemoteView();
+    class wxListCtrl* GetScriptList() const { return m_scriptList; }
+    class wxListCtrl* GetMacroList() const { return m_macroList; }
+    class wxListCtrl* GetToolProcessList() const { return m_toolProcessList; }
+    class wxAuiNotebook* GetFileViewNotebook() const { return m_fileView; }
+    class zvFunctionListWindow* GetFunctionListWindow() const { return m_functionList; }
+    class BkMrkList* GetBookmarkList() const { return m_bookmarkList; }
+    class CGitLog* GetGitShellPanel() const { return m_gitShell; }
+    class CGitBranchManager* GetGitBranchManagerPanel() const { return m_gitBranchManager; }
+    class zvTreeCtrl* GetProjectTree() const { return m_projectTree; }
+    const ShortcutCommandMap& GetShortcutCommandMap() const { return m_shortcutCommandMap; }
+
+    // ---- pane visibility ----
+    // A pane counts as shown when it has a window and is not hidden. Names
+    // that match no pane are harmless everywhere.
+    bool IsPaneShown(const wxString& name);
+    // Collapsed at a frame edge. The stock docking library has no auto-hide
+    // bars: such a pane is kept hidden with this state bit until it is
+    // brought out, which docks it again.
+    static constexpr unsigned kPaneAutoHidden = 0x40000;
+    bool IsPaneAutoHidden(const wxString& name);
+    void ShowAutoHidePane(const wxString& name);
+    // Stores / restores the pane's layout in the volatile settings
+    // ("Dockable Windows", key = pane name); loading does not update.
+    void SavePaneState(const wxString& name);
+    void LoadPaneState(const wxString& name);
+    void TogglePane(const wxString& name, bool makeDockable);
+    void TogglePaneAndFocus(const wxString& name, bool makeDockable);
+    void ShowOutputWindow(bool show);
+    void UpdatePaneCheck(wxUpdateUIEvent& event, const wxString& name);
+    void ResetGitPanes(bool apply);
+    bool IsFunctionListShown();
+    void ClearFunctionListIfShown();
+    void SelectBookmarkInList(zvDocument* doc, int64_t line);
+    void RefreshBookmarkList();
+    // The File View on its Places page, and the folder the Places tree
+    // starts at.
+    void ShowPlacesPage();
+    void SetPlacesRoot(const wxString& folder);
+    void ClearPlacesRoot();
+    const wxString& GetPlacesRoot() const { return m_placesRoot; }
+
+    // ---- the layout of all panes ----
+    // The layout a frame starts with when none was saved.
+    static wxString GetDefaultPerspective();
+    // A stored layout / pane text in the form the docking library reads:
+    // keys it does not know of the auto-hide sizes dropped; false for text
+    // it cannot read safely (unknown keys, numbers that are not numbers).
+    static bool SanitizePerspective(const wxString& text, wxString& usable);
+    static bool SanitizePaneInfo(const wxString& text, wxString& usable, wxString* name = nullptr);
+    // Loads a layout and keeps the document area in the centre; false (and
+    // nothing changed) when the text is not usable.
+    bool ApplyPerspective(const wxString& text);
+    // Writes the current layout to "FramesPerspectiveNew".
+    void SaveLayout();
+    // Back to the default layout.
+    void ResetPaneLayout();
     // ==== END SECTION DOCK ====
 
     // ==== SECTION BARS (mainToolbars.cpp, mainTools.cpp, mainFilters.cpp): toolbars, tool menus, file-dialog filters ====
@@ -915,6 +990,32 @@ private:
         ~DockManagerHolder() { manager.UnInit(); }
     };
     DockManagerHolder m_dock;
+    class dlgFLst* m_foundLinesDialog = nullptr;
+    class TagsFound* m_tagsDialog = nullptr;
+    class dlgEncryptFileStatus* m_encryptStatusDialog = nullptr;
+    class BkMrkList* m_bookmarkList = nullptr;
+    class CBHistory* m_clipboardHistory = nullptr;
+    class Taglist* m_tagList = nullptr;
+    class XmlManager* m_xmlManager = nullptr;
+    class JSONManager* m_jsonManager = nullptr;
+    class wxListCtrl* m_scriptList = nullptr;
+    class wxListCtrl* m_toolProcessList = nullptr;
+    class AsciiTable* m_asciiTable = nullptr;
+    class wxListCtrl* m_macroList = nullptr;
+    class zvFunctionListWindow* m_functionList = nullptr;
+    class wxAuiNotebook* m_fileView = nullptr;
+    class CGitLog* m_gitShell = nullptr;
+    class CGitBranchManager* m_gitBranchManager = nullptr;
+    class zvTreeCtrl* m_projectTree = nullptr;
+    class zvPlacesPanel* m_placesPanel = nullptr;
+    class FavoriteExp* m_favoritesPanel = nullptr;
+    wxWindow* m_remoteTree = nullptr;
+    wxString m_placesRoot;
+    bool m_placesRootApplied = false;
+    // The Script List's rows point at these records (a list: their
+    // addresses stay put).
+    std::list<ScriptListRecord> m_scriptRecords;
+    ShortcutCommandMap m_shortcutCommandMap;
     // ==== END SECTION DOCK members ====
     // ==== SECTION BARS members ====
     std::vector<struct UserToolConfig*> m_projectTools;   // owned

@@ -53,10 +53,6 @@ void zvMain::OnProjectAddToProjectFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectAddToProjectNewFolder(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectAddToProjectNewGroupFolder(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnScripts(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewScriptList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewMacroList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewClipList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnAsciiTable(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroLoad(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroLoadAppend(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroSave(wxCommandEvent& event) { event.Skip(); }
@@ -68,7 +64,6 @@ void zvMain::OnTagOptions(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectCreateTags(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnEncryptFile(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnDecryptFile(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewFuncList(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnBrowserRefresh(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnTemplateSortAlphabetically(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnTemplateMoveUp(wxCommandEvent& event) { event.Skip(); }
@@ -99,7 +94,6 @@ void zvMain::OnViewLivePreviewAddCustomStyle(wxCommandEvent& event) { event.Skip
 void zvMain::OnLivePreviewRightClick(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewAlwaysOnTop(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileSaveAll(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnPrjFrame(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroPlay(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroPlayMultipleTimes(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroModify(wxCommandEvent& event) { event.Skip(); }
@@ -149,11 +143,6 @@ void zvMain::OnEditTimeDate(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileNewWindow(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewOutputWindow(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewTemplateList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewProcessList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewTagList(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewXmlManager(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewJsonManager(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewBookList(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnIndicatorOvr(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnKillToolProcess(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnRecentProject(wxCommandEvent& event) { event.Skip(); }
@@ -183,8 +172,6 @@ void zvMain::OnGitCommit(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnGitPull(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnGitPush(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnGitStash(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewGitShell(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewGitBranchManager(wxCommandEvent& event) { event.Skip(); }
 
 // ---- enabling rules of later work: the item keeps its state ----
 void zvMain::OnUpdateRemoveCarets(wxUpdateUIEvent& /*event*/) {}
@@ -224,10 +211,6 @@ void zvMain::OnUpdateFoldAll(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateHideLines(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateWordWrap(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateWordCount(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateAsciiTable(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdatePrjFrame(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewScriptList(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewFuncList(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateChooseFont(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateJsonReformat(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateLayoutTheme(wxUpdateUIEvent& /*event*/) {}
@@ -285,11 +268,6 @@ void zvMain::OnUpdateInsertTimeDate(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNewMainWindow(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewOutputWindow(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewTemplateList(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateToolProcessList(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewTagList(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewXmlManager(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewJsonManager(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateBookmarkList(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateConvertEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateSort(wxUpdateUIEvent& /*event*/) {}
@@ -305,8 +283,6 @@ void zvMain::OnUpdateFindTag(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdatePrevChangedLine(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNextChangedLine(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewStatusBar(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewClipList(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewMacroList(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateEncodeBase64(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateDecodeBase64(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateSyncWindows(wxUpdateUIEvent& /*event*/) {}
@@ -320,8 +296,6 @@ void zvMain::OnUpdateGitCommit(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateGitPull(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateGitPush(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateGitStash(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewGitShell(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewGitBranchManager(wxUpdateUIEvent& /*event*/) {}
 
 // ---- worker and panel notifications: the record is freed ----
 void zvMain::OnStartupComplete(wxCommandEvent& event) { DropRecord(event); }
@@ -370,8 +344,6 @@ void zvMain::OnGitShellAddRepository(wxCommandEvent& event) { DropRecord(event);
 void zvMain::OnGitOpenFile(wxCommandEvent& event) { DropRecord(event); }
 
 // ---- numbered messages: a sent one is answered 0, a posted one freed ----
-void zvMain::OnShowGitBranchManagerRequest(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
-void zvMain::OnShowGitShellRequest(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
 void zvMain::OnGitRepositoryStore(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
 void zvMain::OnGitDialogRequest(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
 void zvMain::OnMsg60046(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
@@ -382,14 +354,5 @@ void zvMain::OnScriptListRightClick(wxListEvent& /*event*/) {}
 void zvMain::OnMacroListRightClick(wxListEvent& /*event*/) {}
 void zvMain::OnEndProcess(wxProcessEvent& event) { event.Skip(); }
 #if defined(_WX_FRAMEMANAGER_H_) && defined(_WX_AUIBAR_H_)
-// The docking manager's own handlers close the pane; the frame never vetoes.
-void zvMain::OnPaneClose(wxAuiManagerEvent& event) { event.Skip(); }
 void zvMain::OnLivePreviewRightClick(wxAuiToolBarEvent& /*event*/) {}
 #endif
-
-// ---- set-up steps of the docking panes ----
-// The dockable panels and the saved pane layout come with the docking
-// manager; the frame starts with its document area only. (The default
-// layout names pane keys that the stock docking library rejects.)
-void zvMain::CreateDockableWindows() {}
-void zvMain::LoadPerspective() {}

@@ -1,0 +1,16 @@
+// The XML viewer pane.
+// Least form until the XML viewer is built: an empty panel under the program's
+// name, so the frame's pane exists and can be shown, hidden and laid out.
+#pragma once
+
+#include <wx/panel.h>
+
+class XmlManager : public wxPanel {
+public:
+    XmlManager(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL | wxBORDER_NONE,
+               const wxString& name = wxPanelNameStr)
+        : wxPanel(parent, id, pos, size, style, name)
+    {
+    }
+};
