@@ -33,15 +33,6 @@ void zvMain::OnNetBrowse(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnNetOpen(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnNetSaveAs(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileQuickOpen(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFind(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnQuickFind(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFindNext(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFindNextSelect(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFindPrev(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFindPrevSelect(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnReplace(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnFindInFiles(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnReplaceInFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFavoriteFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectOpenProject(wxCommandEvent& event) { event.Skip(); }
@@ -60,7 +51,6 @@ void zvMain::OnEditMacro(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroRecord(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnMacroStopRecording(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileNewCustom(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnTagOptions(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnProjectCreateTags(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnEncryptFile(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnDecryptFile(wxCommandEvent& event) { event.Skip(); }
@@ -183,7 +173,6 @@ void zvMain::OnUpdateConvertLineEnds(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNeedsView(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNetSaveAs(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateFileRename(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateFind(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateHighlightAll(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateBrowserRefresh(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateCloseProject(wxUpdateUIEvent& /*event*/) {}
@@ -279,7 +268,6 @@ void zvMain::OnUpdateAStyle(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateToolsHtmlTidy(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateXmlLint(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateBrowserMode(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateFindTag(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdatePrevChangedLine(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNextChangedLine(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewStatusBar(wxUpdateUIEvent& /*event*/) {}
@@ -313,7 +301,6 @@ void zvMain::OnQuickFindResult(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnRequestFoldingEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnActivateViewFrame(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnPreferencesEvent(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnStartFindEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnOutputLineEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCheckFileChanged(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnThreadEnded(wxCommandEvent& event) { DropRecord(event); }
@@ -323,7 +310,6 @@ void zvMain::OnThreadCommandCancelled(wxCommandEvent& event) { DropRecord(event)
 void zvMain::OnUpdateAllSettingsEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnFavoritesEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnSetClipboardEvent(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnCtagEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCtagOpenFile(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCompareFiles(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCompareAction(wxCommandEvent& event) { DropRecord(event); }
