@@ -1,0 +1,1 @@
+zvx_add_test(test_common_filesystem SOURCES ${ZVX_TEST_DIR}/filesystem_test.cpp LIBS zv_common)
