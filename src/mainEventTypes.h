@@ -53,3 +53,18 @@ wxDECLARE_EVENT(EVT_NET_RESULT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_NET_LOG, wxCommandEvent);
 wxDECLARE_EVENT(EVT_ACTIVATE_VIEW, wxCommandEvent);
 } // namespace qrl
+
+// The same event types under the names the workers and panels use.
+#include "threads/Threads.h"  // qrl::EVT_THREAD_NOTIFY
+
+// Output lines (client data: an OUTWINBATCH).
+inline const wxEventTypeTag<wxCommandEvent>& zvEVT_OUTPUT_WINDOW = EVT_OUTPUT_LINE;
+// Compare requests (client object: a COMPAREFILEFOLDER_EVENT).
+inline const wxEventTypeTag<wxCommandEvent>& zvEVT_COMPARE_REQUEST = EVT_COMPARE_FILES;
+// Worker-thread notifications (client object: qrl::THREAD_EVENT or the
+// command record).
+inline const wxEventTypeTag<wxCommandEvent>& qrlEVT_THREAD = qrl::EVT_THREAD_NOTIFY;
+// Remote-files results, account changes and protocol log lines.
+inline const wxEventTypeTag<wxCommandEvent>& qrlEVT_NET_RESULT = qrl::EVT_NET_RESULT;
+inline const wxEventTypeTag<wxCommandEvent>& qrlEVT_ACCOUNT = qrl::EVT_NET_ACCOUNT;
+inline const wxEventTypeTag<wxCommandEvent>& qrlEVT_LOGGING = qrl::EVT_NET_LOG;
