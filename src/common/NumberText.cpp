@@ -15,6 +15,22 @@ int HexDigitValue(wchar_t c)
     return -1;
 }
 
+namespace {
+const char kHexDigits[] = "0123456789ABCDEF";
+}  // namespace
+
+void AppendHexByte(wxString& out, unsigned char byte)
+{
+    out += static_cast<wxChar>(kHexDigits[byte >> 4]);
+    out += static_cast<wxChar>(kHexDigits[byte & 0x0F]);
+}
+
+void AppendHexByte(std::string& out, unsigned char byte)
+{
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+}
+
 void IntToString(uint32_t value, wxString& out, int base)
 {
     out.clear();
@@ -57,14 +73,10 @@ wxString JoinHexList(const wxArrayString& items)
 
 wxString LowBytesToHex(const std::wstring& text)
 {
-    static const char digits[] = "0123456789ABCDEF";
     wxString out;
     out.reserve(text.size() * 2);
-    for (wchar_t c : text) {
-        const unsigned byte = static_cast<unsigned>(c) & 0xFF;
-        out += static_cast<wxChar>(digits[byte >> 4]);
-        out += static_cast<wxChar>(digits[byte & 0x0F]);
-    }
+    for (wchar_t c : text)
+        AppendHexByte(out, static_cast<unsigned char>(static_cast<unsigned>(c) & 0xFF));
     return out;
 }
 

@@ -13,6 +13,9 @@ namespace qrl_util {
 
 // Value of one hexadecimal digit of either case, -1 for any other character.
 int HexDigitValue(wchar_t c);
+// Appends the byte as two upper-case digits, high half first.
+void AppendHexByte(wxString& out, unsigned char byte);
+void AppendHexByte(std::string& out, unsigned char byte);
 
 // Base 16: lower-case digits without prefix; any other base: signed decimal,
 // so a value with the top bit set prints negative. out is replaced.

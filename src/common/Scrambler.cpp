@@ -5,6 +5,7 @@
 #include <cryptopp/twofish.h>
 
 #include <cstring>
+#include <string>
 
 namespace qrl_util {
 
@@ -56,12 +57,11 @@ int ScrambleText(const char* plain, const char*, char* out, const ScramblerKey* 
     if (!RunCipher<CryptoPP::Twofish::Encryption>(key ? *key : DefaultScramblerKey(), block, cipher,
                                                   kBlock))
         return 1;
-    static const char digits[] = "0123456789ABCDEF";
-    for (size_t i = 0; i < kBlock; ++i) {
-        out[2 * i] = digits[cipher[i] >> 4];
-        out[2 * i + 1] = digits[cipher[i] & 0x0F];
-    }
-    out[2 * kBlock] = 0;
+    std::string digits;
+    digits.reserve(2 * kBlock);
+    for (unsigned char b : cipher)
+        AppendHexByte(digits, b);
+    std::memcpy(out, digits.c_str(), digits.size() + 1);
     return 0;
 }
 

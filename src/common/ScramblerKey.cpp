@@ -22,12 +22,9 @@ const ScramblerKey& DefaultScramblerKey()
 
 wxString ScramblerKeyToHex(const ScramblerKey& key)
 {
-    static const char digits[] = "0123456789ABCDEF";
     wxString out;
-    for (uint8_t b : key.bytes) {
-        out += static_cast<wxChar>(digits[b >> 4]);
-        out += static_cast<wxChar>(digits[b & 0x0F]);
-    }
+    for (uint8_t b : key.bytes)
+        AppendHexByte(out, b);
     return out;
 }
 

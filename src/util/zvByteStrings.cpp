@@ -98,13 +98,10 @@ std::string MidA(const std::string& text, int64_t start, int64_t count)
 
 std::string BytesToHex(const std::string& bytes)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
+    for (unsigned char b : bytes)
+        AppendHexByte(out, b);
     return out;
 }
 
