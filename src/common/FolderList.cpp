@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -55,6 +56,23 @@ wxString WithSlash(const wxString& folder)
     return folder.EndsWith(wxS("/")) ? folder : folder + wxS("/");
 }
 
+// Whether the folder holds anything besides "." and "..".
+bool HasEntries(const wxString& folder)
+{
+    DIR* dir = ::opendir(ToFileSystemPath(folder).c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (struct dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
 bool MoveFile(const std::string& from, const std::string& to)
 {
     if (::rename(from.c_str(), to.c_str()) == 0)
@@ -95,8 +113,10 @@ bool FindFirst(const wchar_t* pattern, wxString& name, wxDir& handle, FindData* 
     FindData& rec = record ? *record : local;
     std::memset(&rec, 0, sizeof rec);
     if (listing && folder) {
+        // An empty folder lists nothing, though its dot entries are listed
+        // along with any others.
         wxString entry;
-        if (!handle.IsOpened() ||
+        if (!handle.IsOpened() || !HasEntries(path) ||
             !handle.GetFirst(&entry, wxEmptyString, wxDIR_DEFAULT | wxDIR_DOTDOT))
             return false;
         name = entry;

@@ -3,3 +3,4 @@ zvx_add_test(test_common_filewrite SOURCES ${ZVX_TEST_DIR}/filewrite_test.cpp LI
 zvx_add_test(test_common_fileread SOURCES ${ZVX_TEST_DIR}/fileread_test.cpp LIBS zv_common)
 zvx_add_test(test_common_recordlist SOURCES ${ZVX_TEST_DIR}/recordlist_test.cpp LIBS zv_common)
 zvx_add_test(test_common_lineends SOURCES ${ZVX_TEST_DIR}/lineends_test.cpp LIBS zv_common)
+zvx_add_test(test_common_folders SOURCES ${ZVX_TEST_DIR}/folders_test.cpp LIBS zv_common zv_generated)
