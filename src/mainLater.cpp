@@ -105,12 +105,6 @@ void zvMain::OnCfgProjTools(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnHelpContents(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnHelpShowWelcomePage(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnRecentFile(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewToolbar(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnLargeIcons(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnSmallIcons(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnShowAllToolbars(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnRunUserTool(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnRunProjectTool(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnCfgTools(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnDisplayRuler(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnDisplayLineNum(wxCommandEvent& event) { event.Skip(); }
@@ -134,7 +128,6 @@ void zvMain::OnFileNewWindow(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewOutputWindow(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewTemplateList(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnIndicatorOvr(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnKillToolProcess(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnRecentProject(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnConvertEncoding(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnViewEncoding(wxCommandEvent& event) { event.Skip(); }
@@ -227,12 +220,7 @@ void zvMain::OnUpdatePrintAll(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateQuickOpen(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdatePlayActiveScript(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateShowWelcomePage(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewToolbar(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateLargeIcons(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateSmallIcons(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateShowAllToolbars(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateConfigProjectTools(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateConfigTools(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateDisplayRuler(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateDisplayLineNumbers(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateDocumentMap(wxUpdateUIEvent& /*event*/) {}
