@@ -5,6 +5,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <atomic>
 #include <cstring>
@@ -31,6 +32,7 @@ wchar_t* MakeTempFileName(wchar_t** buffer, int key, const wchar_t* prefix)
 {
     if (buffer)
         *buffer = nullptr;
+    wxLogNull quiet;  // a failure is the null result, not a message box
     wxString base = prefix && *prefix ? wxString(prefix)
                                       : wxFileName::GetTempDir() + wxS("/ZVX-");
     const wxString name = wxFileName::CreateTempFileName(base);
@@ -95,6 +97,7 @@ int FileMatchExists(const wchar_t* pattern)
 {
     if (!pattern)
         return -1;
+    wxLogNull quiet;
     return wxFindFirstFile(wxString(pattern), wxFILE).empty() ? -4 : 0;
 }
 
