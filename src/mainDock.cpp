@@ -182,8 +182,6 @@ const DefaultPaneRow kDefaultPanes[] = {
 };
 } // namespace
 
-// ---- panes whose panels come from their own units ------------------------------
-
 // ---- the dockable windows -------------------------------------------------------
 
 void zvMain::CreateDockableWindows()

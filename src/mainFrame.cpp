@@ -222,7 +222,8 @@ bool zvMain::Destroy()
 
 void zvMain::SetTitle(const wxString& title)
 {
-    zvMDIParentFrame::SetTitle(title);
+    // Every title shows the administrator marker when running as root.
+    zvMDIParentFrame::SetTitle(MakeWindowTitle(title));
 }
 
 // ---- per-frame settings ------------------------------------------------------

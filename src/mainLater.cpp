@@ -61,7 +61,6 @@ void zvMain::OnTemplateMoveDown(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnTemplateDelete(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnTemplateRename(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnDispTemplate(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnTemplateInsert(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnTemplateOpenFile(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnCharUnderCursor(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFontPlus(wxCommandEvent& event) { event.Skip(); }
@@ -125,8 +124,6 @@ void zvMain::OnBack(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnForward(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnEditTimeDate(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileNewWindow(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewOutputWindow(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnViewTemplateList(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnIndicatorOvr(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnRecentProject(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnConvertEncoding(wxCommandEvent& event) { event.Skip(); }
@@ -243,8 +240,6 @@ void zvMain::OnUpdateForward(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateReadOnly(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateInsertTimeDate(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateNewMainWindow(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewOutputWindow(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateViewTemplateList(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateConvertEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateSort(wxUpdateUIEvent& /*event*/) {}
@@ -289,7 +284,6 @@ void zvMain::OnQuickFindResult(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnRequestFoldingEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnActivateViewFrame(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnPreferencesEvent(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnOutputLineEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnCheckFileChanged(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnThreadEnded(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnThreadCommandStarted(wxCommandEvent& event) { DropRecord(event); }

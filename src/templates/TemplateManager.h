@@ -24,3 +24,14 @@ public:
 private:
     std::map<wxString, TemplateGroup*> m_groups;
 };
+
+// ---- least forms the template list panel asks of the store ----------------
+
+// One template: its name and the group that holds it (none for a template
+// outside every group). Its text and the group's list come with the store.
+class TemplateData {
+public:
+    wxString name;
+    TemplateGroup* group = nullptr;
+    TemplateGroup* GetGroup() const { return group; }
+};
