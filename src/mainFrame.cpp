@@ -526,22 +526,6 @@ void zvMain::OnMenuCommand(wxCommandEvent& event)
 
 void zvMain::OnProcessPollTimer(wxTimerEvent& /*event*/) { wxWakeUpIdle(); }
 
-void zvMain::OnAutoSaveTimer(wxTimerEvent& /*event*/)
-{
-    // What to save is decided by the autosave work, which comes later.
-}
-
-void zvMain::OnThreadStarted(wxCommandEvent& event) { event.Skip(); }
-
-void zvMain::OnIdle(wxIdleEvent& event)
-{
-    if (m_statusTexts != m_shownStatusTexts) {
-        m_shownStatusTexts = m_statusTexts;
-        ApplyStatusTexts(m_shownStatusTexts);
-    }
-    event.Skip();
-}
-
 // ---- program messages handled by the frame itself ---------------------------------
 
 void zvMain::OnOpenPreferencesMessage(wxCommandEvent& event)
