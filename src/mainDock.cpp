@@ -750,7 +750,7 @@ bool zvMain::SanitizePaneInfo(const wxString& text, wxString& usable, wxString* 
             long long number = 0;
             bool ok;
             if (key == "state")
-                ok = ParseInteger(value, 0, INT_MAX, number);
+                ok = ParseInteger(value, 0, UINT32_MAX, number);
             else if (key == "dir")
                 ok = ParseInteger(value, 0, 5, number);
             else if (key == "layer" || key == "row" || key == "pos")
