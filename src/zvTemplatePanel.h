@@ -9,6 +9,8 @@
 
 #include "templates/TemplateManager.h"
 
+class zvView;
+
 // Item data of a group or template item; it points to the store's node
 // and never owns it.
 class zvTemplateTreeItemData : public wxTreeItemData {
@@ -37,9 +39,9 @@ bool IsExpanded(const TemplateGroup* group);
 void SetExpanded(const TemplateGroup* group, bool expanded);
 // Inserts the template's text into the view's active pane over start..end
 // (the view's insertion comes with the store's template texts: nothing yet).
-void InsertTemplateText(class zvView* view, TemplateData* data, int64_t start, int64_t end, int flags);
+void InsertTemplateText(zvView* view, TemplateData* data, int64_t start, int64_t end, int flags);
 // Tests only: sees each insertion request.
-extern void (*g_insertRecorder)(class zvView*, TemplateData*, int64_t, int64_t);
+extern void (*g_insertRecorder)(zvView*, TemplateData*, int64_t, int64_t);
 }  // namespace zvTemplateStore
 
 // The tree: hidden root, expand buttons, no lines, single selection.
