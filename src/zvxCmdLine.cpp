@@ -1,5 +1,5 @@
-// The command line: option table, reading the parse result into the options
-// record, and the text form of a file request.
+// The command line: option table and reading the parse result into the
+// options record.
 #include "zvx.h"
 
 #include <wx/cmdline.h>
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "common/HexCodec.h"
 
 namespace {
 
@@ -104,35 +103,6 @@ void ReadPosition(const wxString& rest, FileOpenRequest& request)
         --request.line;
     if (request.column > 0)
         --request.column;
-}
-
-// Reads a leading decimal number like strtoll (blanks, a sign, digits),
-// giving 0 when there is none and the nearest bound when it overflows.
-int64_t LeadingNumber(const wxString& text, int64_t low, int64_t high)
-{
-    size_t i = 0;
-    while (i < text.length() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                                 text[i] == '\v' || text[i] == '\f'))
-        ++i;
-    bool negative = false;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    int64_t value = 0;
-    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = static_cast<int>(text[i].GetValue() - '0');
-        if (!negative) {
-            if (value > (high - digit) / 10)
-                return high;
-            value = value * 10 + digit;
-        } else {
-            if (value < (low + digit) / 10)
-                return low;
-            value = value * 10 - digit;
-        }
-    }
-    return value;
 }
 
 } // namespace
@@ -290,43 +260,6 @@ CommandLineOutcome ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpt
         options.files.push_back(request);
     }
     return outcome;
-}
-
-wxString FileOpenRequest::ToText() const
-{
-    return wxString::Format("%s|%s|%s|%d|%d|%lld|%lld|", flag1 ? "true" : "false", flag2 ? "true" : "false",
-                            flag3 ? "true" : "false", static_cast<int>(number1), static_cast<int>(number2),
-                            static_cast<long long>(line), static_cast<long long>(column)) +
-           qrl_util::HexEncodeUtf8(path);
-}
-
-FileOpenRequest FileOpenRequest::FromText(const wxString& text)
-{
-    FileOpenRequest request;
-    const std::vector<wxString> fields = SplitPieces(text, '|');
-
-    const int64_t int32Low = std::numeric_limits<int32_t>::min();
-    const int64_t int32High = std::numeric_limits<int32_t>::max();
-    const int64_t int64Low = std::numeric_limits<int64_t>::min();
-    const int64_t int64High = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < fields.size() && i < 8; ++i) {
-        const wxString& field = fields[i];
-        switch (i) {
-        case 0: request.flag1 = !field.IsSameAs("false", false); break;
-        case 1: request.flag2 = !field.IsSameAs("false", false); break;
-        case 2: request.flag3 = !field.IsSameAs("false", false); break;
-        case 3:
-            request.number1 = static_cast<int32_t>(LeadingNumber(field, int32Low, int32High));
-            if (request.number1 == 0)
-                request.number1 = 4;
-            break;
-        case 4: request.number2 = static_cast<int32_t>(LeadingNumber(field, int32Low, int32High)); break;
-        case 5: request.line = LeadingNumber(field, int64Low, int64High); break;
-        case 6: request.column = LeadingNumber(field, int64Low, int64High); break;
-        case 7: request.path = qrl_util::HexDecodeUtf8(field); break;
-        }
-    }
-    return request;
 }
 
 void ZvxApp::OnInitCmdLine(wxCmdLineParser& parser)

@@ -1,32 +1,16 @@
-// The command line: the option table handed to the toolkit's parser, the
-// options record filled from its result, and the file request that a
-// command line makes and the single-instance channel carries.
+// The command line: the option table handed to the toolkit's parser and the
+// options record filled from its result, with the file requests
+// (common/FileOpenRequest.h) that the single-instance channel carries.
 #pragma once
 
 #include <wx/string.h>
+
+#include "common/FileOpenRequest.h"
 
 #include <cstdint>
 #include <vector>
 
 class wxCmdLineParser;
-
-// One file named on the command line. Only line, column and path are acted
-// on; the flags and numbers travel in the text form.
-struct FileOpenRequest {
-    bool flag1 = false;
-    bool flag2 = false;
-    bool flag3 = false;
-    int32_t number1 = 1;
-    int32_t number2 = 1;
-    int64_t line = 0;    // counted from 0
-    int64_t column = 0;  // counted from 0
-    wxString path;
-
-    // Text form: eight fields joined by "|", the path as upper-case hex of
-    // its UTF-8 bytes.
-    wxString ToText() const;
-    static FileOpenRequest FromText(const wxString& text);
-};
 
 // The parsed command line.
 struct CommandLineOptions {
