@@ -131,8 +131,6 @@ void zvMain::OnSortFile(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnSortAllFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnSortAndMergeAllFiles(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnSortOptions(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnSplitWindow(wxCommandEvent& event) { event.Skip(); }
-void zvMain::OnSplitVertical(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnWindowNew(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnChangePlacesToThisFilePath(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnChangeOpenFilePathToThisFilePath(wxCommandEvent& event) { event.Skip(); }
@@ -242,8 +240,6 @@ void zvMain::OnUpdateNewMainWindow(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateConvertEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateViewEncoding(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateSort(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateSplitWindow(wxUpdateUIEvent& /*event*/) {}
-void zvMain::OnUpdateSplitVertical(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateWindowNew(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateWebSearch(wxUpdateUIEvent& /*event*/) {}
 void zvMain::OnUpdateAStyle(wxUpdateUIEvent& /*event*/) {}

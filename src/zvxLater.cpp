@@ -111,7 +111,6 @@ void ZvxApp::InitTemplates()
         m_templates = new TemplateManager();
 }
 
-void ZvxApp::LoadConfigurationSettings(bool) {}
 void ZvxApp::ComputeDisplayScale(wxWindow*) {}
 
 void ZvxApp::RestorePreviousRun()

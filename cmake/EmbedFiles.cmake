@@ -1,0 +1,22 @@
+# Writes a C++ source that holds the bytes of every file matching GLOB in DIR
+# as a table sorted by file name: { name, bytes, size }.
+# Usage: cmake -DDIR=... -DGLOB=*.zvw -DOUT=file.cpp -DFUNC=Name -DHEADER=x.h -P EmbedFiles.cmake
+file(GLOB files RELATIVE "${DIR}" "${DIR}/${GLOB}")
+list(SORT files)
+set(body "// Generated at build time; do not edit.\n#include \"${HEADER}\"\n\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(name IN LISTS files)
+    file(READ "${DIR}/${name}" hex HEX)
+    string(LENGTH "${hex}" hexLength)
+    math(EXPR size "${hexLength} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){24})" "\\1\n" bytes "${bytes}")
+    string(APPEND body "const unsigned char kBytes${index}[] = {\n${bytes}0};\n")
+    string(APPEND table "    {\"${name}\", kBytes${index}, ${size}},\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nconst std::vector<EmbeddedFile>& ${FUNC}()\n{\n    static const std::vector<EmbeddedFile> files = {\n${table}    };\n    return files;\n}\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")
