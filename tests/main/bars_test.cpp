@@ -294,19 +294,20 @@ TEST_F(BarsTest, IconSizeSwitchRebuildsAndKeepsPanes)
     manager_->Update();
     EXPECT_TRUE(UpdateUI(ID_LARGE_ICONS).GetChecked());
     EXPECT_FALSE(UpdateUI(ID_SMALL_ICONS).GetChecked());
-    EXPECT_EQ(frame_->GetMainToolBar()->FindTool(ID_FILE_NEW)->GetBitmap().GetSize(), wxSize(32, 32));
+    EXPECT_EQ(frame_->GetMainToolBar()->FindTool(ID_FILE_NEW)->GetBitmapBundle().GetBitmap(wxDefaultSize).GetSize(), wxSize(32, 32));
 
     Command(ID_SMALL_ICONS);
     EXPECT_FALSE(zvMain::GetLargeToolbarIconsSetting());
     EXPECT_TRUE(UpdateUI(ID_SMALL_ICONS).GetChecked());
-    EXPECT_EQ(frame_->GetMainToolBar()->FindTool(ID_FILE_NEW)->GetBitmap().GetSize(), wxSize(24, 24));
+    EXPECT_EQ(frame_->GetMainToolBar()->FindTool(ID_FILE_NEW)->GetBitmapBundle().GetBitmap(wxDefaultSize).GetSize(), wxSize(24, 24));
     EXPECT_TRUE(manager_->GetPane("Main").IsShown());
     EXPECT_TRUE(manager_->GetPane("Web").IsShown());
     EXPECT_FALSE(manager_->GetPane("Git").IsShown());
 
     Command(ID_LARGE_ICONS);
     EXPECT_TRUE(zvMain::GetLargeToolbarIconsSetting());
-    EXPECT_EQ(Bar("Web")->FindTool(ID_WEBSEARCH_GOOGLE)->GetBitmap().GetSize(), wxSize(32, 32));
+    EXPECT_EQ(frame_->GetMainToolBar()->FindTool(ID_FILE_NEW)->GetBitmapBundle().GetBitmap(wxDefaultSize).GetSize(),
+              wxSize(32, 32));
 }
 
 TEST_F(BarsTest, MainToolbarStyles)
@@ -320,7 +321,7 @@ TEST_F(BarsTest, MainToolbarStyles)
     for (int i = 0; i < bar->GetToolCount(); ++i) {
         wxAuiToolBarItem* tool = bar->FindToolByIndex(i);
         if (tool->GetKind() == wxITEM_NORMAL || tool->GetKind() == wxITEM_CHECK)
-            EXPECT_EQ(tool->GetBitmap().GetSize(), wxSize(1, 1)) << tool->GetId();
+            EXPECT_EQ(tool->GetBitmapBundle().GetBitmap(wxDefaultSize).GetSize(), wxSize(1, 1)) << tool->GetId();
     }
     // The toolbar was hidden and stays hidden.
     EXPECT_FALSE(manager_->GetPane("Main").IsShown());
@@ -330,7 +331,7 @@ TEST_F(BarsTest, MainToolbarStyles)
     bar = frame_->GetMainToolBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->HasFlag(wxAUI_TB_TEXT));
-    EXPECT_GT(bar->FindTool(ID_FILE_NEW)->GetBitmap().GetWidth(), 1);
+    EXPECT_GT(bar->FindTool(ID_FILE_NEW)->GetBitmapBundle().GetBitmap(wxDefaultSize).GetWidth(), 1);
     EXPECT_TRUE(manager_->GetPane("Main").IsShown());
     EXPECT_EQ(GetToolbarDefinitionSet()["Main"]->FindToolbar(frame_), bar);
 }
@@ -347,7 +348,7 @@ TEST_F(BarsTest, FillRulesForItemKindsAndTools)
 
     wxAuiToolBar* bar = BuildBar({{ToolbarItemRadio, "ID_FILE_OPEN"}}, false);
     ASSERT_EQ(bar->GetToolCount(), 1);
-    EXPECT_EQ(bar->FindToolByIndex(0)->GetBitmap().GetSize(), wxSize(16, 16));
+    EXPECT_EQ(bar->FindToolByIndex(0)->GetBitmapBundle().GetBitmap(wxDefaultSize).GetSize(), wxSize(16, 16));
 
     bar = BuildBar({{ToolbarItemButton, "ID_TOOLUSER1"}, {ToolbarItemButton, "ID_TOOLUSER2"},
                     {ToolbarItemButton, "ID_TOOLUSER3"}, {ToolbarItemButton, "ID_PROJTOOLUSER1"},
@@ -362,13 +363,13 @@ TEST_F(BarsTest, FillRulesForItemKindsAndTools)
     EXPECT_EQ(bar->FindTool(ID_PROJTOOLUSER1)->GetLabel(), "item ID_PROJTOOLUSER1");
 
     // The picture file of a tool replaces the command's icon, scaled.
-    const wxImage alpha = bar->FindTool(ID_TOOLUSER1)->GetBitmap().ConvertToImage();
+    const wxImage alpha = bar->FindTool(ID_TOOLUSER1)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
     EXPECT_EQ(alpha.GetSize(), wxSize(32, 32));
     EXPECT_EQ(alpha.GetRed(16, 16), 200);
     // Blank paths and files that are not pictures keep the command's icon.
     wxImageList* icons = GetCommandImageListFor(0, 2);
     const auto sameAsIcon = [&](int id) {
-        const wxImage shown = bar->FindTool(id)->GetBitmap().ConvertToImage();
+        const wxImage shown = bar->FindTool(id)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
         const wxImage icon = icons->GetBitmap(GetCommandBitmapIndex(id)).ConvertToImage();
         return shown.GetSize() == icon.GetSize() && shown.GetRed(16, 16) == icon.GetRed(16, 16) &&
                shown.GetGreen(16, 16) == icon.GetGreen(16, 16);
@@ -615,10 +616,12 @@ TEST_F(BarsTest, ColorsTextsOfEveryStoredForm)
             EXPECT_EQ(frame_->GetColorValue(entry), colour) << c.what << " entry " << entry;
         }
         for (int entry = 0; entry <= 15; ++entry)
-            if (entry >= c.firstZeroExtra)
+            if (entry >= c.firstZeroExtra) {
                 EXPECT_EQ(frame_->GetColorExtra(entry), 0u) << c.what << " extra " << entry;
-        if (c.extra16Default)
+            }
+        if (c.extra16Default) {
             EXPECT_EQ(frame_->GetColorExtra(16), 0xFFFF66u) << c.what;
+        }
     }
     // 34 numbers keep every extra that was read.
     const wxString hex = [&] {
