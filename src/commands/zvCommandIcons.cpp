@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "commands/zvCommandIds.h"
 
@@ -37,6 +38,15 @@ const std::map<int32_t, int32_t>& IconPositions()
             long number = -1;
             if (wxString::FromUTF8(row.image).ToLong(&number) && number >= 0 && number < kNoIcon)
                 positions.emplace(row.id, int32_t(number));
+        }
+        // Every tool command has an icon: the rows number only the first of
+        // each kind, the others show the same picture.
+        for (const auto& kind : {std::make_pair(ID_TOOLUSER1, ID_TOOLUSER25),
+                                 std::make_pair(ID_PROJTOOLUSER1, ID_PROJTOOLUSER25)}) {
+            auto first = positions.find(kind.first);
+            if (first != positions.end())
+                for (int32_t id = kind.first + 1; id <= kind.second; ++id)
+                    positions.emplace(id, first->second);
         }
     }
     return positions;
