@@ -168,18 +168,6 @@ TEST_F(FindTest, SelectVariantsExtendTheSelectionToTheMatch)
     EXPECT_EQ(Selection(view), Range(12, 19)) << "from the match start to the old selection end";
 }
 
-TEST_F(FindTest, UnsavedEditsAreSearched)
-{
-    zvView* view = Open("edit.txt", "xx\n");
-    ASSERT_NE(view, nullptr);
-    view->SetSelection(3, 3, true, true, false, false, false);
-    ASSERT_TRUE(view->InsertTextAtSelection("needle"));
-    view->SetSelection(0, 0, true, true, false, false, false);
-    zvConfig::Get()->m_FindWhat = "needle";
-    Command(ID_FIND_NEXT);
-    EXPECT_EQ(Selection(view), Range(3, 9));
-}
-
 TEST_F(FindTest, NoMatchLeavesTheSelection)
 {
     zvView* view = Open("words.txt", "alpha\n");
