@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -243,9 +244,9 @@ public:
 
     // ==== SECTION DOCK (mainDock.cpp): dockable windows and the pane layout ====
     // The frame's docking manager: every pane and toolbar is found in it by name.
-    wxAuiManager& GetAuiManager() { return m_dock.manager; }
-    wxAuiDockArt* GetDockArt() { return m_dock.manager.GetArtProvider(); }
-    void UpdateDocking() { m_dock.manager.Update(); }
+    wxAuiManager& GetAuiManager() { return m_dock.Get(); }
+    wxAuiDockArt* GetDockArt() { return m_dock.Get().GetArtProvider(); }
+    void UpdateDocking() { m_dock.Get().Update(); }
     // Windows of the output, open-documents and template panes (each its
     // panel's own unit makes it; a plain panel until then).
     wxWindow* CreateOutputPane(wxWindow* parent);
@@ -982,12 +983,26 @@ private:
     bool m_printed = false;
     // ==== END SECTION FRAME members ====
     // ==== SECTION DOCK members ====
-    // Stops managing the frame before the manager goes, while the frame's
-    // windows still exist.
+    // Made on first use, so that a frame without a window (tests of the
+    // document model run without a display) makes no docking art; stops
+    // managing the frame before the manager goes, while the frame's windows
+    // still exist.
     struct DockManagerHolder {
-        wxAuiManager manager{nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE |
-                                          wxAUI_MGR_NO_VENETIAN_BLINDS_FADE};
-        ~DockManagerHolder() { manager.UnInit(); }
+        wxAuiManager* manager = nullptr;
+        wxAuiManager& Get()
+        {
+            if (!manager)
+                manager = new wxAuiManager(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT |
+                                                        wxAUI_MGR_HINT_FADE | wxAUI_MGR_NO_VENETIAN_BLINDS_FADE);
+            return *manager;
+        }
+        ~DockManagerHolder()
+        {
+            if (manager) {
+                manager->UnInit();
+                delete manager;
+            }
+        }
     };
     DockManagerHolder m_dock;
     class dlgFLst* m_foundLinesDialog = nullptr;
@@ -1062,7 +1077,7 @@ private:
     std::vector<IdleViewState> m_idleViews;
     // Editing controls whose view the idle check asked about a change; they
     // are passed over until they have had the keyboard focus again.
-    std::vector<class zvTextCtrl*> m_idleAskedCtrls;
+    std::vector<wxWeakRef<wxWindow>> m_idleAskedCtrls;
     int64_t m_lastOutsideCheckNs = 0;  // 0: never
     int64_t m_outsideCheckIntervalNs = 1000000000;
     // Set while a check runs: its questions run an event loop whose idle

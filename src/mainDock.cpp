@@ -186,7 +186,7 @@ const DefaultPaneRow kDefaultPanes[] = {
 
 void zvMain::CreateDockableWindows()
 {
-    wxAuiManager& manager = m_dock.manager;
+    wxAuiManager& manager = m_dock.Get();
     if (manager.GetManagedWindow() != this) {
         manager.SetArtProvider(new qrlThemes::qrlDockArt());
         manager.SetManagedWindow(this);
@@ -330,12 +330,6 @@ void zvMain::CreateDockableWindows()
 
     CreateRemoteView();
 
-    // The layout is stored whenever the frame is asked to close, before the
-    // frame's own close handler runs.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-        SaveLayout();
-        event.Skip();
-    });
 }
 
 wxString zvMain::ScriptRowLabel(const wxString& name, const wxString& hotKey, const wxString& chord)
@@ -425,39 +419,39 @@ void zvMain::RemoveRemoteView()
 
 bool zvMain::IsPaneShown(const wxString& name)
 {
-    const wxAuiPaneInfo& pane = m_dock.manager.GetPane(name);
+    const wxAuiPaneInfo& pane = m_dock.Get().GetPane(name);
     return pane.window && pane.IsShown();
 }
 
 bool zvMain::IsPaneAutoHidden(const wxString& name)
 {
-    const wxAuiPaneInfo& pane = m_dock.manager.GetPane(name);
+    const wxAuiPaneInfo& pane = m_dock.Get().GetPane(name);
     return pane.window && pane.HasFlag(kPaneAutoHidden);
 }
 
 void zvMain::ShowAutoHidePane(const wxString& name)
 {
-    wxAuiPaneInfo& pane = m_dock.manager.GetPane(name);
+    wxAuiPaneInfo& pane = m_dock.Get().GetPane(name);
     if (pane.window) {
         pane.SetFlag(kPaneAutoHidden, false);
         pane.Show();
     }
-    m_dock.manager.Update();
+    m_dock.Get().Update();
 }
 
 void zvMain::SavePaneState(const wxString& name)
 {
-    wxAuiPaneInfo& pane = m_dock.manager.GetPane(name);
+    wxAuiPaneInfo& pane = m_dock.Get().GetPane(name);
     if (!pane.window)
         return;
     pane.BestSize(pane.window->GetSize());
     if (zvConfig* config = zvConfig::Get())
-        config->WriteValue(kPaneSection, name, m_dock.manager.SavePaneInfo(pane), true);
+        config->WriteValue(kPaneSection, name, m_dock.Get().SavePaneInfo(pane), true);
 }
 
 void zvMain::LoadPaneState(const wxString& name)
 {
-    wxAuiPaneInfo& pane = m_dock.manager.GetPane(name);
+    wxAuiPaneInfo& pane = m_dock.Get().GetPane(name);
     zvConfig* config = zvConfig::Get();
     if (!pane.window || !config)
         return;
@@ -472,12 +466,12 @@ void zvMain::LoadPaneState(const wxString& name)
         ZV_LOG << "Ignoring the stored layout of pane " << name << "." << std::endl;
         return;
     }
-    m_dock.manager.LoadPaneInfo(usable, pane);
+    m_dock.Get().LoadPaneInfo(usable, pane);
 }
 
 void zvMain::TogglePane(const wxString& name, bool makeDockable)
 {
-    wxAuiManager& manager = m_dock.manager;
+    wxAuiManager& manager = m_dock.Get();
     wxAuiPaneInfo& pane = manager.GetPane(name);
     if (pane.window) {
         auto dockAnywhere = [&pane] {
@@ -518,7 +512,7 @@ void zvMain::TogglePaneAndFocus(const wxString& name, bool makeDockable)
 
 void zvMain::ShowOutputWindow(bool show)
 {
-    wxAuiPaneInfo& pane = m_dock.manager.GetPane(kOutputPaneName);
+    wxAuiPaneInfo& pane = m_dock.Get().GetPane(kOutputPaneName);
     if (pane.window) {
         if (pane.IsShown())
             SavePaneState(kOutputPaneName);
@@ -528,7 +522,7 @@ void zvMain::ShowOutputWindow(bool show)
         if (pane.IsShown())
             LoadPaneState(kOutputPaneName);
     }
-    m_dock.manager.Update();
+    m_dock.Get().Update();
 }
 
 void zvMain::UpdatePaneCheck(wxUpdateUIEvent& event, const wxString& name)
@@ -542,7 +536,7 @@ void zvMain::UpdatePaneCheck(wxUpdateUIEvent& event, const wxString& name)
 
 void zvMain::ResetGitPanes(bool apply)
 {
-    wxAuiManager& manager = m_dock.manager;
+    wxAuiManager& manager = m_dock.Get();
     wxAuiPaneInfo& branches = manager.GetPane(GitBranchManagerPaneName());
     wxAuiPaneInfo& shell = manager.GetPane(GitShellPaneName());
     if (!apply || !branches.window || !shell.window)
@@ -580,14 +574,14 @@ void zvMain::RefreshBookmarkList()
 {
     if (!m_bookmarkList || !IsPaneShown(kBookmarkPane))
         return;
-    wxAuiPaneInfo& pane = m_dock.manager.GetPane(kBookmarkPane);
+    wxAuiPaneInfo& pane = m_dock.Get().GetPane(kBookmarkPane);
     SavePaneState(kBookmarkPane);
     pane.Hide();
     LoadPaneState(kBookmarkPane);
     // The stored text was written while the pane was shown.
     pane.Show();
     m_bookmarkList->UpdateList(0, nullptr);
-    m_dock.manager.Update();
+    m_dock.Get().Update();
 }
 
 void zvMain::ShowPlacesPage()
@@ -824,7 +818,7 @@ bool zvMain::ApplyPerspective(const wxString& text)
     wxString usable;
     if (!SanitizePerspective(text, usable))
         return false;
-    wxAuiManager& manager = m_dock.manager;
+    wxAuiManager& manager = m_dock.Get();
     manager.LoadPerspective(usable, false);
     wxAuiPaneInfoArray& panes = manager.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i)
@@ -843,15 +837,15 @@ bool zvMain::ApplyPerspective(const wxString& text)
 void zvMain::SaveLayout()
 {
     zvConfig* config = zvConfig::Get();
-    if (config && m_dock.manager.GetManagedWindow() == this)
-        zvx_settings::WriteString(config, "Settings", "FramesPerspectiveNew", m_dock.manager.SavePerspective());
+    if (config && m_dock.Get().GetManagedWindow() == this)
+        zvx_settings::WriteString(config, "Settings", "FramesPerspectiveNew", m_dock.Get().SavePerspective());
 }
 
 void zvMain::ResetPaneLayout() { ApplyPerspective(GetDefaultPerspective()); }
 
 void zvMain::LoadPerspective()
 {
-    wxAuiManager& manager = m_dock.manager;
+    wxAuiManager& manager = m_dock.Get();
     if (manager.GetManagedWindow() != this)
         return;
     manager.Update();

@@ -60,13 +60,7 @@ void AdoptParent(Dialog* dialog)
 bool ReadFindFlag(const wxString& key, bool def)
 {
     zvConfig* config = zvConfig::Get();
-    if (!config)
-        return def;
-    if (const bool* member = zvx_settings::RowMember<bool>(config, "Find/Replace", key))
-        return *member;
-    bool value = def;
-    config->ReadBool(value, "Find/Replace", key, def ? "true" : "false", wxString(), wxString(), false);
-    return value;
+    return config ? zvx_settings::ReadBool(config, "Find/Replace", key, def) : def;
 }
 
 zvView* CurrentViewOf(wxDocManager* manager)

@@ -1,6 +1,7 @@
 // The main frame's window, its place in the application's frame list, its
 // close handler and the commands the application hands to it.
 #include "main.h"
+#include "mainFilters.h"
 
 #include <wx/app.h>
 #include <wx/docview.h>
@@ -149,9 +150,14 @@ void zvMain::InitializeWindow()
         app->ForceFocusMainFrame();
     ZV_LOG << "Initialize colors." << std::endl;
     LoadDefaultColors();
+    LoadColors();
+    SetWindowColors();
     ZV_LOG << "Initialize syntax colors." << std::endl;
     ZV_LOG << "Create menubar." << std::endl;
     RebuildMenuBar();
+    UpdateToolsMenu();
+    ZV_LOG << "Initialize file filters." << std::endl;
+    InitializeFileFilters();
     // The system clipboard is the active one at start.
     if (wxMenuBar* bar = GetMenuBar()) {
         const int index = bar->FindMenu(wxGetTranslation("Edit"));
@@ -440,6 +446,8 @@ void zvMain::OnClose(wxCloseEvent& event)
         return;
     }
     m_autosaveTimer.Stop();
+    SaveLayout();
+    SaveColors();
     CloseContentParser();
     m_closeHandlerRunning = false;
     m_closed = true;

@@ -129,7 +129,10 @@ void zvMain::CheckOutsideChanges()
         bool anyFree = doc->GetViews().empty();
         for (zvView* view : doc->GetViews()) {
             zvTextCtrl* ctrl = ActiveControl(view);
-            auto asked = std::find(m_idleAskedCtrls.begin(), m_idleAskedCtrls.end(), ctrl);
+            // Weak references: a new control at a closed one's address is
+            // never taken for it.
+            auto asked = std::find_if(m_idleAskedCtrls.begin(), m_idleAskedCtrls.end(),
+                                      [ctrl](const wxWeakRef<wxWindow>& c) { return ctrl && c.get() == static_cast<wxWindow*>(ctrl); });
             if (IsEngaged(ctrl)) {
                 if (asked != m_idleAskedCtrls.end())
                     m_idleAskedCtrls.erase(asked);
@@ -144,7 +147,7 @@ void zvMain::CheckOutsideChanges()
         if (!anyFree)
             continue;
         for (zvTextCtrl* ctrl : freeCtrls)
-            m_idleAskedCtrls.push_back(ctrl);
+            m_idleAskedCtrls.emplace_back(ctrl);
         if (doc->CheckFileChanged())
             ReactToOutsideChange(doc, true);
     }
@@ -272,6 +275,6 @@ void zvMain::DropGoneIdleState()
                                      [&](const IdleViewState& s) { return !views.count(s.view); }),
                       m_idleViews.end());
     m_idleAskedCtrls.erase(std::remove_if(m_idleAskedCtrls.begin(), m_idleAskedCtrls.end(),
-                                          [&](const zvTextCtrl* c) { return !ctrls.count(c); }),
+                                          [&](const wxWeakRef<wxWindow>& c) { return !c || !ctrls.count(static_cast<zvTextCtrl*>(c.get())); }),
                            m_idleAskedCtrls.end());
 }

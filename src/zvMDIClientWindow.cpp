@@ -21,25 +21,14 @@ int ReadInt(const wxString& key, int def)
 bool ReadFlag(const wxString& key, bool def)
 {
     zvConfig* config = zvConfig::Get();
-    if (!config)
-        return def;
-    if (const bool* member = zvx_settings::RowMember<bool>(config, "Settings", key))
-        return *member;
-    bool value = def;
-    config->ReadBool(value, "Settings", key, def ? "true" : "false", wxString(), wxString(), false);
-    return value;
+    return config ? zvx_settings::ReadBool(config, "Settings", key, def) : def;
 }
 
 void WriteInt(const wxString& key, int value)
 {
     zvConfig* config = zvConfig::Get();
-    if (!config)
-        return;
-    if (int32_t* member = zvx_settings::RowMember<int32_t>(config, "Settings", key)) {
-        *member = value;
-        return;
-    }
-    config->WriteInt(value, "Settings", key, "0", wxString(), wxString(), false);
+    if (config)
+        zvx_settings::WriteInt(config, "Settings", key, value);
 }
 
 }  // namespace zvTabSettings

@@ -27,24 +27,6 @@ namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
-bool ReadFlag(zvConfig* config, const wxString& section, const wxString& key)
-{
-    if (const bool* member = zvx_settings::RowMember<bool>(config, section, key))
-        return *member;
-    bool value = false;
-    config->ReadBool(value, section, key, "false", wxString(), wxString(), false);
-    return value;
-}
-
-void WriteFlag(zvConfig* config, const wxString& section, const wxString& key, bool value)
-{
-    if (bool* member = zvx_settings::RowMember<bool>(config, section, key)) {
-        *member = value;
-        return;
-    }
-    config->WriteBool(value, section, key, "false", wxString(), wxString(), false);
-}
-
 bool IsFolder(const wxString& path)
 {
     struct stat st {};
@@ -244,7 +226,7 @@ void ZvxApp::LoadConfigurationSettings(bool /*atStartup*/)
     // Wordfiles.
     const wxString words = GetWordfilesDir();
     const wxString single = zvx_settings::ReadString(config, "Settings", "Language File");
-    const bool tagGroupUpgrade = ReadFlag(config, "Upgrade History", "Tag Group Upgrade");
+    const bool tagGroupUpgrade = zvx_settings::ReadBool(config, "Upgrade History", "Tag Group Upgrade", false);
     struct stat st {};
     const bool singleIsFile = !single.empty() && ::stat(single.fn_str(), &st) == 0 && !S_ISDIR(st.st_mode);
     if (singleIsFile && !Exists(words)) {
@@ -272,13 +254,10 @@ void ZvxApp::LoadConfigurationSettings(bool /*atStartup*/)
                     WriteBuiltInWordfile(file, path);
             }
         }
-        if (int32_t* member = zvx_settings::RowMember<int32_t>(config, "Upgrade History", "Wordfile upgrade"))
-            *member = 1;
-        else
-            config->WriteInt(1, "Upgrade History", "Wordfile upgrade", "0", wxString(), wxString(), false);
+        zvx_settings::WriteInt(config, "Upgrade History", "Wordfile upgrade", 1);
     }
 
-    WriteFlag(config, "Upgrade History", "Tag Group Upgrade", true);
-    WriteFlag(config, "Settings", "SynchronizedScrolling", false);
+    zvx_settings::WriteBool(config, "Upgrade History", "Tag Group Upgrade", true);
+    zvx_settings::WriteBool(config, "Settings", "SynchronizedScrolling", false);
     ::SyncJsonOptions(true);
 }

@@ -3,6 +3,8 @@
 // callers run; what it leaves out is said beside it.
 #include "zvx.h"
 
+#include "commands/zvToolbarDefs.h"
+
 #include <wx/clipbrd.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -92,7 +94,14 @@ wxString ZvxApp::GetKeyMappingFileName(int scheme) const
 
 // ---- toolbars (least: nothing is defined; the menus are in zvxMenus.cpp) ----
 
-void ZvxApp::LoadToolbars() {}
+void ZvxApp::LoadToolbars()
+{
+    // Least form: the built-in toolbars; the user's toolbar file comes with
+    // the customisation work.
+    ToolbarDefMap& set = GetToolbarDefinitionSet();
+    if (set.empty())
+        ParseDefaultToolbarText(kDefaultToolbarText, set);
+}
 void ZvxApp::BuildToolToolbarDefinition(const wxString&, const wxArrayString&) {}
 bool ZvxApp::ParseToolbarText(const wxChar* text) { return text && *text; }
 void ZvxApp::SaveToolbars() {}

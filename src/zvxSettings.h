@@ -85,4 +85,31 @@ inline int32_t ReadInt(zvConfig* config, const wxString& section, const wxString
     return value;
 }
 
+inline bool ReadBool(zvConfig* config, const wxString& section, const wxString& key, bool def)
+{
+    if (const bool* member = RowMember<bool>(config, section, key))
+        return *member;
+    bool value = def;
+    config->ReadBool(value, section, key, def ? wxS("true") : wxS("false"), wxString(), wxString(), false);
+    return value;
+}
+
+inline void WriteBool(zvConfig* config, const wxString& section, const wxString& key, bool value)
+{
+    if (bool* member = RowMember<bool>(config, section, key)) {
+        *member = value;
+        return;
+    }
+    config->WriteBool(value, section, key, wxS("false"), wxString(), wxString(), false);
+}
+
+inline void WriteInt(zvConfig* config, const wxString& section, const wxString& key, int32_t value)
+{
+    if (int32_t* member = RowMember<int32_t>(config, section, key)) {
+        *member = value;
+        return;
+    }
+    config->WriteInt(value, section, key, wxS("0"), wxString(), wxString(), false);
+}
+
 }  // namespace zvx_settings

@@ -3,6 +3,8 @@
 // and the base initialisation that turns the settings into working state.
 #include "zvx.h"
 
+#include "common/TempNames.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -514,6 +516,11 @@ const wxArrayString& ZvxApp::GetDefaultHtmlCommands()
 
 void ZvxApp::InitBaseApplication()
 {
+    // Temporary files made by the common library are removed at exit.
+    qrl_util::SetTempFileRegistrar([](const wxString& name, int key) {
+        if (ZvxApp* app = ZvxApp::Get())
+            app->AddTempPath(name, key);
+    });
     SetAppName("Zavrine");
     ZV_LOG_ALWAYS << "zvConfig initialization." << std::endl;
 

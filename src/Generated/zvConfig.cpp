@@ -446,6 +446,6 @@ void zvConfig::FixScriptCommandIds(wxArrayString& ids)
 
 void zvConfig::InitWebSearchDefaults()
 {
-    // The web-search and favourite-file rows arrive with their own tables;
-    // until then there is nothing to bring up to date.
+    // Built-in web searches and lists stored by older versions.
+    UpgradeStoredLists();
 }
