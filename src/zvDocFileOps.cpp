@@ -1,6 +1,9 @@
 // File-system helpers of opening and saving documents.
 #include "zvDocFileOps.h"
 
+#include "common/FileRead.h"
+#include "common/FileWrite.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,36 +57,9 @@ std::string ToFs(const wxString& path)
 
 wxString FromFs(const std::string& path) { return wxString::FromUTF8(path.data(), path.size()); }
 
-mode_t CurrentUmask()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.compare(0, 6, "Umask:") == 0) {
-            unsigned value = 0;
-            if (std::sscanf(line.c_str() + 6, "%o", &value) == 1)
-                return mode_t(value & 0777);
-        }
-    }
-    return 022;
-}
+mode_t CurrentUmask() { return qrl_util::GetProcessUmask(); }
 
-bool IsUtf8FileWritable(const wxString& path)
-{
-    const std::string p = ToFs(path);
-    struct stat st{};
-    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    fd = ::open(p.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
+bool IsUtf8FileWritable(const wxString& path) { return qrl_util::IsUtf8FileWritable(path); }
 
 bool IsFileReadable(const wxString& path)
 {

@@ -42,26 +42,33 @@ bool Exists(const wxString& path)
 // One level, mode 0777 less the umask.
 bool MakeFolder(const wxString& path) { return ::mkdir(path.fn_str(), 0777) == 0; }
 
-// Writes one built-in wordfile (creating or truncating it, 0666 less the
-// umask); a write that fails is logged like a file that cannot be opened.
-void WriteBuiltInWordfile(const EmbeddedFile& file, const wxString& path)
+// Creates or truncates the file (0666 less the umask) and writes every
+// byte; false when it cannot be opened or a write fails.
+bool WriteWholeFile(const wxString& path, const void* data, size_t size)
 {
-    ZV_LOG_ALWAYS << "Creating wordfile: " << file.name << std::endl;
-    ZV_LOG_ALWAYS << "At: " << path << std::endl;
     const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    bool ok = fd >= 0;
+    if (fd < 0)
+        return false;
+    const char* bytes = static_cast<const char*>(data);
+    bool ok = true;
     size_t done = 0;
-    while (ok && done < file.size) {
-        const ssize_t n = ::write(fd, file.bytes + done, file.size - done);
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         ok = n > 0;
         if (ok)
             done += static_cast<size_t>(n);
     }
-    if (fd >= 0 && ::close(fd) != 0)
-        ok = false;
-    if (!ok)
+    return ::close(fd) == 0 && ok;
+}
+
+// Writes one built-in wordfile; a failure is logged.
+void WriteBuiltInWordfile(const EmbeddedFile& file, const wxString& path)
+{
+    ZV_LOG_ALWAYS << "Creating wordfile: " << file.name << std::endl;
+    ZV_LOG_ALWAYS << "At: " << path << std::endl;
+    if (!WriteWholeFile(path, file.bytes, file.size))
         ZV_LOG_ALWAYS << "Error creating wordfile: " << path << std::endl;
 }
 
@@ -121,22 +128,8 @@ void SplitSingleWordfile(const wxString& single, const wxString& folder)
         const wxString path = base + ".zvw";
         ZV_LOG_ALWAYS << "Creating new wordfile: " << path << std::endl;
         const wxCharBuffer bytes = section.mb_str(wxConvLibc);
-        const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            continue;
-        const size_t size = bytes.length();
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::write(fd, bytes.data() + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ZV_LOG_ALWAYS << "Error creating wordfile: " << path << std::endl;
-                break;
-            }
-            done += static_cast<size_t>(n);
-        }
-        ::close(fd);
+        if (!WriteWholeFile(path, bytes.data(), bytes.length()))
+            ZV_LOG_ALWAYS << "Error creating wordfile: " << path << std::endl;
     }
 }
 

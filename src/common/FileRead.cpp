@@ -167,14 +167,19 @@ bool FileCanBeRead(const wxString& path)
 
 bool IsUtf8FileWritable(const wxString& path)
 {
+    // A regular file that opens both ways; non-blocking, so a FIFO or a
+    // device named like a file never holds the caller.
     const std::string p = ToFileSystemPath(path);
-    {
-        std::ifstream in(p, std::ios::in | std::ios::binary);
-        if (!in.is_open())
+    struct stat st {};
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    for (const int flags : {O_RDONLY, O_WRONLY | O_APPEND}) {
+        const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
             return false;
+        ::close(fd);
     }
-    std::ofstream out(p, std::ios::out | std::ios::binary | std::ios::app);
-    return out.is_open();
+    return true;
 }
 
 bool CopyFileContents(const wxString& source, const wxString& target)
