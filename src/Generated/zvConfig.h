@@ -99,6 +99,17 @@ public:
     // Brings lists from older settings files up to date.
     void InitWebSearchDefaults();
 
+    // Value rules of each group of rows, run after the rows are read
+    // (clamping, migrations, parallel lists) and before they are written.
+    void ApplyLoadRulesWindowFind();
+    void ApplyLoadRulesDisplay();
+    void ApplyLoadRulesListsRemote();
+    void ApplyLoadRulesToolsGit();
+    void PrepareSaveWindowFind();
+    void PrepareSaveDisplay();
+    void PrepareSaveListsRemote();
+    void PrepareSaveToolsGit();
+
     // Set when the opening reset a settings file of another version.
     bool m_configReset = false;
 

@@ -116,10 +116,19 @@ void zvConfig::LoadAll()
     LoadGroups();
     LoadFileFilters();
     FixScriptCommandIds();
+    ApplyLoadRulesWindowFind();
+    ApplyLoadRulesDisplay();
+    ApplyLoadRulesListsRemote();
+    ApplyLoadRulesToolsGit();
 }
 
 void zvConfig::SaveAll()
 {
+    PrepareSaveWindowFind();
+    PrepareSaveDisplay();
+    PrepareSaveListsRemote();
+    PrepareSaveToolsGit();
+
 #define ZV_SAVE_Bool(m, s, k, d, a1, a2, f) WriteBool(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_SAVE_Int(m, s, k, d, a1, a2, f) WriteInt(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_SAVE_String(m, s, k, d, a1, a2, f) WriteString(m, T(s), T(k), T(d), T(a1), T(a2), f)

@@ -1,0 +1,10 @@
+// Value rules of this group of settings rows.
+#include "Generated/zvConfig.h"
+
+void zvConfig::ApplyLoadRulesListsRemote()
+{
+}
+
+void zvConfig::PrepareSaveListsRemote()
+{
+}
