@@ -19,6 +19,10 @@ struct CMRxAppServices {
     std::function<void(wxEvtHandler* mainFrame)> queueClose;
     // True while the main frame is closing or its close handler runs.
     std::function<bool(wxEvtHandler* mainFrame)> isMainFrameClosing;
+    // The main frame's busy level (0 idle, 1 guarded box or launch, 2
+    // levelled launch); read and written on the GUI thread only.
+    std::function<int(wxEvtHandler* mainFrame)> getBusyLevel;
+    std::function<void(wxEvtHandler* mainFrame, int level)> setBusyLevel;
 };
 
 class CMRxAbortableWindow {
