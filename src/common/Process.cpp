@@ -13,6 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/cmdline.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
 extern char** environ;
 
 namespace qrl_util {
@@ -47,19 +53,39 @@ bool MakePipe(Fd& readEnd, Fd& writeEnd)
     return true;
 }
 
+std::mutex& ChildEnvMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, std::string>& ChildEnv()
+{
+    static std::map<std::string, std::string> vars;
+    return vars;
+}
+
 std::vector<std::string> BuildEnvironment(const ProcessOptions& options)
 {
+    std::map<std::string, std::string> added;
+    if (options.inheritEnv) {
+        std::lock_guard<std::mutex> lock(ChildEnvMutex());
+        added = ChildEnv();
+    }
+    for (const auto& kv : options.setEnv)
+        added[kv.first] = kv.second;
+
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) {
+    for (char** e = options.inheritEnv ? environ : nullptr; e && *e; ++e) {
         std::string entry = *e;
         std::string name = entry.substr(0, entry.find('='));
-        bool drop = options.setEnv.count(name) > 0;
+        bool drop = added.count(name) > 0;
         for (const auto& u : options.unsetEnv)
             drop = drop || u == name;
         if (!drop)
             env.push_back(std::move(entry));
     }
-    for (const auto& kv : options.setEnv) {
+    for (const auto& kv : added) {
         bool unset = false;
         for (const auto& u : options.unsetEnv)
             unset = unset || u == kv.first;
@@ -154,12 +180,20 @@ private:
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
+namespace {
+
+// A started child and our ends of its pipes.
+struct Child {
+    pid_t pid = -1;
+    Fd inWrite, outRead, errRead;
+};
+
+bool SpawnChild(const std::vector<std::string>& argv, const ProcessOptions& options,
+                Child& child, ProcessResult& result)
 {
-    ProcessResult result;
     if (argv.empty() || argv[0].empty()) {
         result.error = "No program given";
-        return result;
+        return false;
     }
 
     std::vector<std::string> env = BuildEnvironment(options);
@@ -168,15 +202,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         program = FindOnPath(argv[0], env, HasEntry(env, "PATH"));
         if (program.empty()) {
             result.error = "Program \"" + argv[0] + "\" was not found";
-            return result;
+            return false;
         }
     }
 
-    Fd inRead, inWrite, outRead, outWrite, errRead, errWrite;
-    if (!MakePipe(inRead, inWrite) || !MakePipe(outRead, outWrite) ||
-        !MakePipe(errRead, errWrite)) {
+    Fd inRead, outWrite, errWrite;
+    if (!MakePipe(inRead, child.inWrite) || !MakePipe(child.outRead, outWrite) ||
+        !MakePipe(child.errRead, errWrite)) {
         result.error = std::string("Cannot create pipes: ") + std::strerror(errno);
-        return result;
+        return false;
     }
 
     std::vector<char*> args;
@@ -207,7 +241,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short spawnFlags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (options.newProcessGroup) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        spawnFlags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, spawnFlags);
 
     pid_t pid = -1;
     int rc = posix_spawn(&pid, program.c_str(), &actions, &attr, args.data(), envp.data());
@@ -217,16 +256,25 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         result.error = "Cannot start \"" + argv[0] + "\": " + std::strerror(rc);
         if (!options.workingDir.empty() && rc == ENOENT)
             result.error += " (program or working folder \"" + options.workingDir + "\")";
-        return result;
+        return false;
     }
+    child.pid = pid;
+    result.pid = static_cast<long>(pid);
     result.started = true;
-    inRead.Close();
-    outWrite.Close();
-    errWrite.Close();
+    return true;
+}
+
+void CollectChild(Child& child, const std::string& stdinData, const std::string& program,
+                  ProcessResult& result)
+{
+    const pid_t pid = child.pid;
+    Fd& inWrite = child.inWrite;
+    Fd& outRead = child.outRead;
+    Fd& errRead = child.errRead;
 
     SigPipeGuard sigGuard;
     size_t inPos = 0;
-    if (options.stdinData.empty())
+    if (stdinData.empty())
         inWrite.Close();
     else
         SetNonBlocking(inWrite.get());
@@ -238,7 +286,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     bool exited = false;
     int status = 0;
 
-    char buf[65536];
+    std::vector<char> buffer(65536);
+    char* buf = buffer.data();
     while (inWrite.get() >= 0 || outRead.get() >= 0 || errRead.get() >= 0) {
         pollfd fds[4];
         int n = 0;
@@ -270,17 +319,17 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         if (ready == 0 && exited)
             break;
         if (idxIn >= 0 && fds[idxIn].revents) {
-            ssize_t w = ::write(inWrite.get(), options.stdinData.data() + inPos,
-                                options.stdinData.size() - inPos);
+            ssize_t w = ::write(inWrite.get(), stdinData.data() + inPos,
+                                stdinData.size() - inPos);
             if (w > 0)
                 inPos += static_cast<size_t>(w);
-            if ((w < 0 && errno != EAGAIN && errno != EINTR) || inPos >= options.stdinData.size())
+            if ((w < 0 && errno != EAGAIN && errno != EINTR) || inPos >= stdinData.size())
                 inWrite.Close();  // all fed, or the child stopped reading
         }
         auto drain = [&](int idx, Fd& fd, std::string& into) {
             if (idx < 0 || !fds[idx].revents)
                 return;
-            ssize_t r = ::read(fd.get(), buf, sizeof(buf));
+            ssize_t r = ::read(fd.get(), buf, buffer.size());
             if (r > 0)
                 into.append(buf, static_cast<size_t>(r));
             else if (r == 0 || (errno != EAGAIN && errno != EINTR))
@@ -303,13 +352,106 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
 
     while (!exited && ::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            result.error = std::string("Cannot wait for \"") + argv[0] + "\": " +
-                           std::strerror(errno);
-            return result;
+            result.error = "Cannot wait for \"" + program + "\": " + std::strerror(errno);
+            return;
         }
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options)
+{
+    ProcessResult result;
+    Child child;
+    if (SpawnChild(argv, options, child, result))
+        CollectChild(child, options.stdinData, argv[0], result);
     return result;
+}
+
+long StartProcess(const std::vector<std::string>& argv, const ProcessOptions& options,
+                  std::function<void(const ProcessResult&)> onEnd, std::string* error)
+{
+    auto child = std::make_shared<Child>();
+    auto result = std::make_shared<ProcessResult>();
+    if (!SpawnChild(argv, options, *child, *result)) {
+        if (error)
+            *error = result->error;
+        return 0;
+    }
+    const long pid = static_cast<long>(child->pid);
+    std::string input = options.stdinData;
+    std::string program = argv[0];
+    // The collector reaps the child, so no zombie is left whether or not
+    // anyone waits for the end.
+    std::thread([child, result, input = std::move(input), program = std::move(program),
+                 onEnd = std::move(onEnd)] {
+        CollectChild(*child, input, program, *result);
+        if (onEnd)
+            onEnd(*result);
+    }).detach();
+    return pid;
+}
+
+void SetChildEnvironment(const std::string& name, const std::string& value)
+{
+    if (name.empty() || name.find('=') != std::string::npos)
+        return;
+    std::lock_guard<std::mutex> lock(ChildEnvMutex());
+    ChildEnv()[name] = value;
+}
+
+bool GetChildEnvironment(const std::string& name, std::string& value)
+{
+    std::lock_guard<std::mutex> lock(ChildEnvMutex());
+    auto it = ChildEnv().find(name);
+    if (it == ChildEnv().end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+std::vector<std::string> SplitCommandLine(const wxString& commandLine)
+{
+    std::vector<std::string> argv;
+    for (const wxString& arg : wxCmdLineParser::ConvertStringToArgs(commandLine,
+                                                                    wxCMD_LINE_SPLIT_UNIX))
+        argv.push_back(arg.utf8_string());
+    return argv;
+}
+
+wxString RedactCommandLine(const wxString& commandLine)
+{
+    wxString out;
+    out.reserve(commandLine.size());
+    size_t pos = 0;
+    while (pos < commandLine.size()) {
+        size_t scheme = commandLine.find("://", pos);
+        if (scheme == wxString::npos) {
+            out += commandLine.Mid(pos);
+            break;
+        }
+        size_t hostStart = scheme + 3;
+        out += commandLine.Mid(pos, hostStart - pos);
+        // The authority ends at the first '/', '?', '#', blank or quote.
+        size_t end = hostStart;
+        while (end < commandLine.size()) {
+            const wxUniChar c = commandLine[end];
+            if (c == '/' || c == '?' || c == '#' || c == ' ' || c == '\t' || c == '"' ||
+                c == '\'' || c == '\n')
+                break;
+            ++end;
+        }
+        const wxString authority = commandLine.Mid(hostStart, end - hostStart);
+        const size_t at = authority.rfind('@');
+        if (at != wxString::npos)
+            out += "***" + authority.Mid(at);
+        else
+            out += authority;
+        pos = end;
+    }
+    return out;
 }
 
 std::vector<std::string> SplitOutputLines(const std::string& bytes)
