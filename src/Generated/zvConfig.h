@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -16,6 +17,7 @@
 
 #include "Generated/SettingValues.h"
 #include "Generated/zvFileState.h"
+#include "Generated/zvSortFileSettings.h"
 
 class wxFileConfig;
 
@@ -113,6 +115,11 @@ public:
     // Set when the opening reset a settings file of another version.
     bool m_configReset = false;
 
+    // ---- display group: each row's stored text and member text at load ----
+    // A value written straight into the file since the load (not through its
+    // member) is what the save keeps, unless the member changed too.
+    std::vector<std::pair<wxString, wxString>> m_displayRowsAtLoad;
+
     // ---- one member per row of the settings table --------------------------
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) ZV_SETTING_TYPE_##kind member{};
 #define ZV_SETTING_TYPE_Bool bool
@@ -136,6 +143,13 @@ public:
     std::map<wxString, wxString> m_jsonIdKeys;
     // "File Filters" of the main file, in index order.
     std::vector<FileDialogFilter> m_fileFilters;
+
+    // ---- group ListsRemote --------------------------------------------------
+    // "Settings" / "Sort File Settings" of the volatile file: the options the
+    // advanced sort dialog offers again. Read after the rows, written before
+    // them, and rewritten only when it differs from what the file holds.
+    SortFileSettings m_sortFileSettings;
+    // ---- end of group ListsRemote -------------------------------------------
 
 private:
     zvConfig() = default;
