@@ -1,6 +1,7 @@
 #include "common/wxRESearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -15,9 +16,10 @@ constexpr int kProgramLimit = wxRESearch::kProgramWords - wxRESearch::kSetWords 
 // Work allowed to one search of a program with back-references.
 constexpr long long kBackrefBudget = 20000000;
 
-// Word characters: a table for 0-255, and a locked set for the few
-// characters above that SetWordChars may add.
-bool g_wordLow[256];
+// Word characters: a table for 0-255 shared by every object (atomic, as
+// SetWordChars may run while another thread matches), and a locked set for
+// the few characters above 255 that SetWordChars may add.
+std::atomic<bool> wordCharTable[256];
 std::set<wchar_t> g_wordHigh;
 std::mutex g_wordHighLock;
 
@@ -30,7 +32,7 @@ struct WordTableInit {
     WordTableInit()
     {
         for (unsigned c = 0; c < 256; ++c)
-            g_wordLow[c] = IsInitialWordChar(c);
+            wordCharTable[c].store(IsInitialWordChar(c), std::memory_order_relaxed);
     }
 } g_wordTableInit;
 
@@ -88,7 +90,7 @@ bool wxRESearch::IsWordChar(wchar_t c)
 {
     const uint32_t code = static_cast<uint32_t>(c);
     if (code < 256)
-        return g_wordLow[code];
+        return wordCharTable[code].load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(g_wordHighLock);
     return g_wordHigh.count(c) != 0;
 }
@@ -97,7 +99,7 @@ void wxRESearch::SetWordChars(const wchar_t* chars)
 {
     if (!chars || !*chars) {
         for (unsigned c = 0; c < 256; ++c)
-            g_wordLow[c] = IsInitialWordChar(c);
+            wordCharTable[c].store(IsInitialWordChar(c), std::memory_order_relaxed);
         std::lock_guard<std::mutex> lock(g_wordHighLock);
         g_wordHigh.clear();
         return;
@@ -105,7 +107,7 @@ void wxRESearch::SetWordChars(const wchar_t* chars)
     for (; *chars; ++chars) {
         const uint32_t code = static_cast<uint32_t>(*chars);
         if (code < 256) {
-            g_wordLow[code] = true;
+            wordCharTable[code].store(true, std::memory_order_relaxed);
         } else {
             std::lock_guard<std::mutex> lock(g_wordHighLock);
             g_wordHigh.insert(*chars);
