@@ -74,8 +74,13 @@ ProcessResult RunWaiting(const std::vector<std::string>& argv, const ProcessOpti
     });
     try {
         while (!done->load()) {
+            // Yielding for part of the categories leaves the toolkit's own
+            // queue alone, so queued calls and worker messages are handled
+            // here as well.
             if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
+            if (wxTheApp)
+                wxTheApp->ProcessPendingEvents();
             wxMilliSleep(1);
         }
     } catch (...) {
