@@ -38,7 +38,7 @@ void Bookmark::Parse(const wxString& item)
     if (tokens.size() > 0)
         name = qrl_util::HexDecodeUtf8(tokens[0]);
     if (tokens.size() > 1)
-        text = qrl_util::HexDecodeUtf8(tokens[1]);
+        text = qrl_util::HexDecodeUtf8(tokens[1]).Left(kMaxTextChars);
     if (tokens.size() > 2)
         line = ParseLeadingInt64(tokens[2]);
     if (tokens.size() > 3)
@@ -49,7 +49,7 @@ wxString BookmarkToText(const Bookmark& bookmark)
 {
     wxString out = qrl_util::HexEncodeUtf8(bookmark.name);
     out += wxS(':');
-    out += qrl_util::HexEncodeUtf8(bookmark.text);
+    out += qrl_util::HexEncodeUtf8(bookmark.text.Left(Bookmark::kMaxTextChars));
     out += wxS(':');
     out += Int64Text(bookmark.line);
     out += wxS(':');

@@ -4,6 +4,7 @@
 // a field at its default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,11 @@
 
 // One remembered bookmark: "hex(name):hex(text):line:column".
 struct Bookmark {
+    // The line text kept with a bookmark is cut to this many characters when
+    // stored and when read: a bookmark in a huge line must not bloat the
+    // volatile settings file.
+    static constexpr size_t kMaxTextChars = 256;
+
     int64_t line = 0;
     int64_t column = 0;
     wxString name;
