@@ -149,6 +149,10 @@ public:
     // advanced sort dialog offers again. Read after the rows, written before
     // them, and rewritten only when it differs from what the file holds.
     SortFileSettings m_sortFileSettings;
+    // Each row's stored text and member text at load, the sort record last:
+    // a value written straight into the file since then (not through its
+    // member) is what the save keeps, unless the member changed too.
+    std::vector<std::pair<wxString, wxString>> m_listsRemoteAtLoad;
     // ---- end of group ListsRemote -------------------------------------------
 
 private:

@@ -71,6 +71,41 @@ void DropUrlPasswords(wxArrayString& items)
         DropUrlPassword(item);
 }
 
+const wxChar kAbsent[] = wxS("\x01");
+
+inline wxString T(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+wxString MemberText(bool value)
+{
+    wxString text;
+    SettingBoolToText(value, text);
+    return text;
+}
+
+wxString MemberText(int32_t value)
+{
+    wxString text;
+    SettingIntToText(value, text);
+    return text;
+}
+
+wxString MemberText(const wxString& value)
+{
+    wxString text;
+    SettingStringToHexText(value, text);
+    return text;
+}
+
+wxString MemberText(const wxArrayString& value)
+{
+    wxString text;
+    SettingStringListToText(value, text);
+    return text;
+}
+
 } // namespace
 
 // ---- the external sort's options -----------------------------------------
@@ -162,28 +197,88 @@ wxString SortFileSettings::ToText() const
 
 // ---- the rules ------------------------------------------------------------
 
-void zvConfig::ApplyLoadRulesListsRemote()
+#define ZV_FILE_Main false
+#define ZV_FILE_Volatile true
+
+namespace {
+
+void ApplyValueRules(zvConfig& c)
 {
     // The File menu sizes its lists by these; the settings page keeps them
     // within 1..25, and so does a hand-edited file.
-    m_MaxRecentFilesCount = ClampInt(m_MaxRecentFilesCount, 1, 25);
-    m_MaxRecentRemoteFilesCount = ClampInt(m_MaxRecentRemoteFilesCount, 1, 25);
-    m_MaxRecentProjectsCount = ClampInt(m_MaxRecentProjectsCount, 1, 25);
+    c.m_MaxRecentFilesCount = ClampInt(c.m_MaxRecentFilesCount, 1, 25);
+    c.m_MaxRecentRemoteFilesCount = ClampInt(c.m_MaxRecentRemoteFilesCount, 1, 25);
+    c.m_MaxRecentProjectsCount = ClampInt(c.m_MaxRecentProjectsCount, 1, 25);
     // Indices into fixed tables: an unknown one takes the default.
-    if (m_KeyMapMode < 0 || m_KeyMapMode > 4)
-        m_KeyMapMode = 0;
-    if (m_DefaultEOL < 0 || m_DefaultEOL > 2)
-        m_DefaultEOL = 1;
+    if (c.m_KeyMapMode < 0 || c.m_KeyMapMode > 4)
+        c.m_KeyMapMode = 0;
+    if (c.m_DefaultEOL < 0 || c.m_DefaultEOL > 2)
+        c.m_DefaultEOL = 1;
 
-    EqualizeParallel(m_FindFavoritesTitles, m_FindFavorites);
-    EqualizeParallel(m_ReplaceFavoritesTitles, m_ReplaceFavorites);
+    EqualizeParallel(c.m_FindFavoritesTitles, c.m_FindFavorites);
+    EqualizeParallel(c.m_ReplaceFavoritesTitles, c.m_ReplaceFavorites);
+}
+
+} // namespace
+
+void zvConfig::ApplyLoadRulesListsRemote()
+{
+    ApplyValueRules(*this);
 
     m_sortFileSettings = SortFileSettings();
-    m_sortFileSettings.Parse(ReadValue(kSettings, kSortFileSettings, wxEmptyString, true));
+    const wxString sortText = ReadValue(kSettings, kSortFileSettings, kAbsent, true);
+    if (sortText != kAbsent)
+        m_sortFileSettings.Parse(sortText);
+
+    m_listsRemoteAtLoad.clear();
+#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
+    m_listsRemoteAtLoad.emplace_back(ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), MemberText(member));
+#include "rows/lists_remote.def"
+#undef ZV_SETTING
+    m_listsRemoteAtLoad.emplace_back(sortText, m_sortFileSettings.ToText());
 }
 
 void zvConfig::PrepareSaveListsRemote()
 {
+    // Some callers still write a few of these keys straight into the file.
+    // Where the file changed since the load and the member did not, the
+    // file's value is the newer one: take it back into the member.
+    if (!m_listsRemoteAtLoad.empty()) {
+        size_t row = 0;
+        bool reread = false;
+#define ZV_READ_Bool ReadBool
+#define ZV_READ_Int ReadInt
+#define ZV_READ_String ReadString
+#define ZV_READ_List ReadStringList
+#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file)                                  \
+    if (row < m_listsRemoteAtLoad.size()) {                                                            \
+        const auto& atLoad = m_listsRemoteAtLoad[row];                                                 \
+        if (ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file) != atLoad.first &&                 \
+            MemberText(member) == atLoad.second) {                                                     \
+            ZV_READ_##kind(member, T(section), T(key), T(def), T(aux1), T(aux2), ZV_FILE_##file);      \
+            reread = true;                                                                             \
+        }                                                                                              \
+    }                                                                                                  \
+    ++row;
+#include "rows/lists_remote.def"
+#undef ZV_SETTING
+#undef ZV_READ_Bool
+#undef ZV_READ_Int
+#undef ZV_READ_String
+#undef ZV_READ_List
+        if (reread)
+            ApplyValueRules(*this);
+        if (row < m_listsRemoteAtLoad.size()) {
+            const auto& atLoad = m_listsRemoteAtLoad[row];
+            const wxString sortText = ReadValue(kSettings, kSortFileSettings, kAbsent, true);
+            if (sortText != atLoad.first && m_sortFileSettings.ToText() == atLoad.second) {
+                m_sortFileSettings = SortFileSettings();
+                if (sortText != kAbsent)
+                    m_sortFileSettings.Parse(sortText);
+            }
+        }
+    }
+
     // Every text of a user tool keeps its place: an empty one is stored as
     // one blank, which the list form cannot lose at its end.
     for (wxArrayString* list : {&m_Tools_Name, &m_Terminal, &m_TerminalCmd, &m_Cmd, &m_Dir, &m_BMPPath}) {
@@ -200,11 +295,26 @@ void zvConfig::PrepareSaveListsRemote()
     // The record is written like a typed value: only when it differs from
     // what the file holds, or from the defaults when the file lacks it. A
     // stored text that reads as the same record stays as it is.
-    const wxString absent = wxS("\x01");
-    const wxString stored = ReadValue(kSettings, kSortFileSettings, absent, true);
+    const wxString stored = ReadValue(kSettings, kSortFileSettings, kAbsent, true);
     SortFileSettings current;
-    if (stored != absent)
+    if (stored != kAbsent)
         current.Parse(stored);
     if (current != m_sortFileSettings)
         WriteValue(kSettings, kSortFileSettings, m_sortFileSettings.ToText(), true);
+
+    // The new starting point: what each row's file text will be once the
+    // rows are written (the store writes a member only where its text
+    // differs from the file, or from the default where the file lacks it).
+    m_listsRemoteAtLoad.clear();
+#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file)                              \
+    {                                                                                              \
+        const wxString text = MemberText(member);                                                  \
+        const bool written = ReadValue(T(section), T(key), T(def), ZV_FILE_##file) != text;        \
+        m_listsRemoteAtLoad.emplace_back(                                                          \
+            written ? text : ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), text);        \
+    }
+#include "rows/lists_remote.def"
+#undef ZV_SETTING
+    m_listsRemoteAtLoad.emplace_back(ReadValue(kSettings, kSortFileSettings, kAbsent, true),
+                                     m_sortFileSettings.ToText());
 }
