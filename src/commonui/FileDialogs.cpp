@@ -110,7 +110,8 @@ bool ShowSaveFileDialog(CMRxAbortableWindow* owner, wxString& path, wchar_t* nam
     const wxString full = dialog.GetPath();
     if (name) {
         CopyToName(name, full);
-        if (ok && !extension.empty() && wxFileName(full).GetExt().empty())
+        // No path (a dialog that reported none) gets no extension either.
+        if (ok && !extension.empty() && !full.empty() && wxFileName(full).GetExt().empty())
             CopyToName(name, full + "." + extension.Upper());
     }
     path = dialog.GetDirectory();
