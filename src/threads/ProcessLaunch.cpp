@@ -151,14 +151,6 @@ std::int64_t Launch(const std::vector<std::string>& argv, int flags, wxProcess* 
     return pid;
 }
 
-std::vector<std::string> ArgsOf(const wxArrayString& argv)
-{
-    std::vector<std::string> args;
-    for (const wxString& arg : argv)
-        args.push_back(ToArg(arg));
-    return args;
-}
-
 wxString TextOf(const std::vector<std::string>& argv)
 {
     wxString text;
@@ -221,14 +213,6 @@ std::int64_t ExecuteAtLevel(CMRxAbortableWindow* owner, const wxString& command,
     return RunAtLevel(owner, level, 1, SplitCommandLine(command), flags, process, env, command);
 }
 
-std::int64_t ExecuteArgsAtLevel(CMRxAbortableWindow* owner, const wxArrayString& argv,
-                                int flags, wxProcess* process, const wxExecuteEnv* env,
-                                int level)
-{
-    const std::vector<std::string> args = ArgsOf(argv);
-    return RunAtLevel(owner, level, 1, args, flags, process, env, TextOf(args));
-}
-
 std::int64_t ExecuteCommand(CMRxAbortableWindow* owner, const char* const* argv, int flags,
                             wxProcess* process, const wxExecuteEnv* env)
 {
@@ -271,10 +255,8 @@ bool OpenWithDesktop(CMRxAbortableWindow* owner, const wchar_t* verb, const wcha
     // file.
     if (target.StartsWith("-"))
         target = "./" + target;
-    wxArrayString argv;
-    argv.Add("xdg-open");
-    argv.Add(target);
-    const std::int64_t result = ExecuteArgsAtLevel(owner, argv, 0, nullptr, nullptr, 2);
+    const std::vector<std::string> argv = {"xdg-open", ToArg(target)};
+    const std::int64_t result = RunAtLevel(owner, 2, 1, argv, 0, nullptr, nullptr, TextOf(argv));
     return result != -1 && result != 0;
 }
 

@@ -39,10 +39,6 @@ namespace qrl_util {
 std::int64_t ExecuteAtLevel(CMRxAbortableWindow* owner, const wxString& command, int flags,
                             wxProcess* process, const wxExecuteEnv* env, bool unused,
                             int level);
-// The same with an argument array instead of a command line.
-std::int64_t ExecuteArgsAtLevel(CMRxAbortableWindow* owner, const wxArrayString& argv,
-                                int flags, wxProcess* process, const wxExecuteEnv* env,
-                                int level);
 
 // Guarded launches (busy level 1 through MainFrameBusyGuard).
 // Null-terminated argument arrays, the program first.
