@@ -50,6 +50,26 @@ TEST(ItemTypes, OrderTable)
             << c.existing << " vs " << c.added;
 }
 
+TEST(ItemNodeInsert, NewNodeStartsUnset)
+{
+    const ItemNode node;
+    EXPECT_TRUE(node.item.name.empty() && node.item.path.empty() && node.item.extra.empty());
+    EXPECT_EQ(node.item.value0, -1);
+    EXPECT_EQ(node.item.type, -1);
+    EXPECT_EQ(node.item.value1, 0);
+    EXPECT_EQ(node.item.value2, 0);
+    EXPECT_EQ(node.item.flags, 0u);
+    EXPECT_EQ(node.item.parentSerial, -1);
+    EXPECT_EQ(node.item.tag, -1);
+    EXPECT_EQ(node.item.row, -1);
+    EXPECT_EQ(node.item.serial, -1);
+    EXPECT_EQ(node.item.header, 0);
+    EXPECT_EQ(node.firstFile, nullptr);
+    EXPECT_EQ(node.firstFolder, nullptr);
+    EXPECT_EQ(node.next, nullptr);
+    EXPECT_EQ(node.parent, nullptr);
+}
+
 TEST(ItemNodeInsert, TypeSortOrdersByTypeThenName)
 {
     TreeOwner tree;

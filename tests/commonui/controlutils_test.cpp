@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
 #include <wx/dirctrl.h>
 #include <wx/frame.h>
@@ -131,6 +132,14 @@ TEST(SmallControls, RectListAndButtons)
     SetButtonImage(other, false);
     EXPECT_FALSE(other->IsEnabled());
     SetButtonImage(nullptr, true);
+}
+
+TEST(SmallControls, ClipboardOpensOnce)
+{
+    ASSERT_TRUE(OpenClipboard());
+    ClearClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(wxTheClipboard->IsOpened());
 }
 
 TEST(FolderChooser, NeedsAMainFrame)
