@@ -29,11 +29,13 @@ void ClampInt(int32_t& value, int32_t low, int32_t high)
 }
 
 // An over-long item is dropped rather than cut: a cut search text would find
-// something else when picked again.
+// something else when picked again. Empty items are dropped too: nobody
+// searches for nothing, and an empty last item would not survive the stored
+// list form.
 void BoundHistory(wxArrayString& items)
 {
     for (size_t i = items.size(); i-- > 0;)
-        if (items[i].length() > kMaxSearchTextChars)
+        if (items[i].empty() || items[i].length() > kMaxSearchTextChars)
             items.RemoveAt(i);
     if (items.size() > kMaxHistoryItems)
         items.RemoveAt(kMaxHistoryItems, items.size() - kMaxHistoryItems);
