@@ -1,6 +1,8 @@
 #include "Generated/zvConfig.h"
 
 #include <cerrno>
+#include <string>
+#include <unordered_map>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -290,16 +292,55 @@ wxFileConfig* zvConfig::FileFor(bool isVolatile) const
     return isVolatile ? m_volatile.get() : m_main.get();
 }
 
+bool zvConfig::FindRow(const wxString& section, const wxString& key, size_t& index, bool& isVolatile)
+{
+    struct Row {
+        size_t index;
+        bool isVolatile;
+    };
+    // Built once; a later row with the same section and key decides, as it
+    // does for what the save stores.
+    static const std::unordered_map<std::wstring, Row> rows = [] {
+        std::unordered_map<std::wstring, Row> map;
+        size_t i = 0;
+#define ZV_FILE_Main false
+#define ZV_FILE_Volatile true
+#define ZV_SETTING(kind, member, rowSection, rowKey, def, aux1, aux2, file)                                   \
+    map[(wxString::FromUTF8(rowSection) + wxS('\x01') + wxString::FromUTF8(rowKey)).ToStdWstring()] = \
+        Row{i++, ZV_FILE_##file};
+#include "Generated/zvConfigRows.def"
+#undef ZV_SETTING
+#undef ZV_FILE_Main
+#undef ZV_FILE_Volatile
+        return map;
+    }();
+    const auto it = rows.find((section + wxS('\x01') + key).ToStdWstring());
+    if (it == rows.end())
+        return false;
+    index = it->second.index;
+    isVolatile = it->second.isVolatile;
+    return true;
+}
+
 bool zvConfig::WriteValue(const wxString& section, const wxString& key, const wxString& value, bool isVolatile)
 {
-    wxFileConfig* config = FileFor(isVolatile);
+    size_t row = 0;
+    bool rowVolatile = isVolatile;
+    const bool hasRow = !m_walkingRows && FindRow(section, key, row, rowVolatile);
+    wxFileConfig* config = FileFor(hasRow ? rowVolatile : isVolatile);
     if (!config)
         return false;
-    return config->Write(section + wxS('/') + key, value);
+    const bool written = config->Write(section + wxS('/') + key, value);
+    if (written && hasRow)
+        LoadRow(row);
+    return written;
 }
 
 wxString zvConfig::ReadValue(const wxString& section, const wxString& key, const wxString& def, bool isVolatile)
 {
+    size_t row = 0;
+    if (!m_walkingRows)
+        FindRow(section, key, row, isVolatile);
     wxFileConfig* config = FileFor(isVolatile);
     if (!config)
         return def;
@@ -308,10 +349,15 @@ wxString zvConfig::ReadValue(const wxString& section, const wxString& key, const
 
 bool zvConfig::DeleteValue(const wxString& section, const wxString& key, bool isVolatile)
 {
+    size_t row = 0;
+    const bool hasRow = !m_walkingRows && FindRow(section, key, row, isVolatile);
     wxFileConfig* config = FileFor(isVolatile);
     if (!config)
         return false;
-    return config->DeleteEntry(section + wxS('/') + key, true);
+    const bool deleted = config->DeleteEntry(section + wxS('/') + key, true);
+    if (hasRow)
+        LoadRow(row);  // back to its default
+    return deleted;
 }
 
 void zvConfig::GetEntryNames(const wxString& section, wxArrayString& names, bool isVolatile)

@@ -49,6 +49,9 @@ public:
     // isVolatile selects the file: false the main file, true the volatile one.
     // All four work on the in-memory copy; an absent file gives the default,
     // false, or no names.
+    // A key that has a row of the settings table lives in that row's file,
+    // whichever file the caller names, and a write also brings the row's
+    // member up to date, so the save at exit keeps what was written.
     bool WriteValue(const wxString& section, const wxString& key, const wxString& value, bool isVolatile);
     wxString ReadValue(const wxString& section, const wxString& key, const wxString& def, bool isVolatile);
     bool DeleteValue(const wxString& section, const wxString& key, bool isVolatile);
@@ -166,6 +169,13 @@ private:
     std::unique_ptr<wxFileConfig> OpenFile(const wxString& path, bool isVolatile);
     bool WriteFileToDisk(bool isVolatile);
     wxFileConfig* FileFor(bool isVolatile) const;
+    // The row of a section and key: its place in the table and its file;
+    // false for a key without a row.
+    static bool FindRow(const wxString& section, const wxString& key, size_t& index, bool& isVolatile);
+    // Reads one row's member from its file again.
+    void LoadRow(size_t index);
+    // Set while LoadAll or SaveAll walk the rows themselves.
+    bool m_walkingRows = false;
     // The byte and code-page rows have no public typed helpers.
     void WriteByte(uint8_t field, const wxString& section, const wxString& key, const wxString& def,
                    bool isVolatile);

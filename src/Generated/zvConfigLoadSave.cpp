@@ -50,9 +50,15 @@ void LoadMapGroup(zvConfig& config, const wxString& group, Map& map, Parse parse
     wxArrayString names;
     config.GetGroupEntries(group, names, true);
     for (const wxString& name : names) {
+        // Group names are not case-sensitive in the file, so "BookMarks"
+        // (the bookmark panel's columns) shares this group: only names that
+        // are the hex form of a path are entries of the map.
+        const wxString decoded = qrl_util::HexDecodeUtf8(name);
+        if (decoded.empty() || qrl_util::HexEncodeUtf8(decoded) != name.Upper())
+            continue;
         typename Map::mapped_type value{};
         parse(value, config.ReadValue(group, name, wxEmptyString, true));
-        map[qrl_util::HexDecodeUtf8(name)] = value;
+        map[decoded] = value;
     }
 }
 
@@ -92,8 +98,19 @@ long EntryIndex(const wxString& name)
 
 } // namespace
 
-void zvConfig::LoadAll()
-{
+namespace {
+// Marks the store as walking its rows for the time of a load or save.
+class RowWalk {
+public:
+    explicit RowWalk(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~RowWalk() { m_flag = m_old; }
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+} // namespace
+
 #define ZV_LOAD_Bool(m, s, k, d, a1, a2, f) ReadBool(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_LOAD_Int(m, s, k, d, a1, a2, f) ReadInt(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_LOAD_String(m, s, k, d, a1, a2, f) ReadString(m, T(s), T(k), T(d), T(a1), T(a2), f)
@@ -101,6 +118,23 @@ void zvConfig::LoadAll()
 #define ZV_LOAD_Rect(m, s, k, d, a1, a2, f) ReadRect(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_LOAD_Byte(m, s, k, d, a1, a2, f) SettingHexTextToByte(m, ReadValue(T(s), T(k), T(d), f))
 #define ZV_LOAD_EncodingId(m, s, k, d, a1, a2, f) SettingTextToEncodingId(m, ReadValue(T(s), T(k), T(d), f))
+
+void zvConfig::LoadRow(size_t index)
+{
+    RowWalk walk(m_walkingRows);
+    size_t i = 0;
+#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
+    if (i++ == index) {                                                \
+        ZV_LOAD_##kind(member, section, key, def, aux1, aux2, ZV_FILE_##file); \
+        return;                                                        \
+    }
+#include "zvConfigRows.def"
+#undef ZV_SETTING
+}
+
+void zvConfig::LoadAll()
+{
+    RowWalk walk(m_walkingRows);
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
     ZV_LOAD_##kind(member, section, key, def, aux1, aux2, ZV_FILE_##file);
 #include "zvConfigRows.def"
@@ -124,6 +158,7 @@ void zvConfig::LoadAll()
 
 void zvConfig::SaveAll()
 {
+    RowWalk walk(m_walkingRows);
     PrepareSaveWindowFind();
     PrepareSaveDisplay();
     PrepareSaveListsRemote();

@@ -3,6 +3,8 @@
 // writes, and the groups that remember per-file state.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdlib>
 #include <cstring>
 #include <grp.h>
@@ -82,8 +84,8 @@ std::vector<RowRef> TableRows(zvConfig& c)
 const RowRef* PlainRow(const std::vector<RowRef>& rows, const std::string& kind)
 {
     for (const RowRef& r : rows) {
-        if (r.kind != kind ||
-            r.key.find('/') != std::string::npos)
+        // Histories have rules of their own (empty items are dropped).
+        if (r.kind != kind || r.key.find('/') != std::string::npos || r.key.find("History") != std::string::npos)
             continue;
         int same = 0;
         for (const RowRef& o : rows)
@@ -585,7 +587,12 @@ TEST_F(SettingsStore, PerFileGroupsSurviveARestart)
     // (the INI layer writes a blank in a name as "\ ")
     EXPECT_EQ(std::string::npos, VolatileBytes().find("[Bookmarks\\ Alt]"));
     EXPECT_NE(std::string::npos, VolatileBytes().find("[File\\ State\\ Alt]"));
-    EXPECT_NE(std::string::npos, VolatileBytes().find("[Bookmarks]"));
+    // Group names are not case-sensitive in the file: the bookmark panel's
+    // "BookMarks" rows share the group and may give it their spelling.
+    std::string lower = VolatileBytes();
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(std::string::npos, lower.find("[bookmarks]\n2f686f6d65"));
 }
 
 TEST_F(SettingsStore, PerFileGroupsParseWhatTheFileHolds)
@@ -601,6 +608,23 @@ TEST_F(SettingsStore, PerFileGroupsParseWhatTheFileHolds)
     EXPECT_EQ(FileState(), c->m_fileStates["/b"]);
     ASSERT_EQ(1u, c->m_codeFoldingNew["/a"].size());
     EXPECT_EQ((HiddenRange{3, 0}), c->m_codeFoldingNew["/a"][0]);
+}
+
+TEST_F(SettingsStore, BookmarkPanelColumnsAreNoBookmarksOfAFile)
+{
+    // "BookMarks" and "Bookmarks" are one group in the file: the panel's
+    // column lists must not be read as bookmarks of a path, nor rewritten.
+    zvtest::WriteFile(main_ + "_vol",
+                      "[Settings]\nConfig Version=5\n"
+                      "[BookMarks]\nBookmark\\ string=41|42\n2F61=6E:74:3:0\n");
+    zvConfig* c = Open();
+    ASSERT_EQ(1u, c->m_bookmarks.size());
+    EXPECT_EQ(3, c->m_bookmarks["/a"].at(0).line);
+    EXPECT_EQ(2u, c->m_BookmarkString.size());
+    Close();
+    c = Open();
+    EXPECT_EQ(1u, c->m_bookmarks.size());
+    EXPECT_EQ(2u, c->m_BookmarkString.size());
 }
 
 TEST_F(SettingsStore, NumberedFiltersKeepTheirOrderAcrossRestarts)

@@ -177,11 +177,18 @@ TEST_F(DisplaySettings, EveryRowSurvivesASaveAndALoadByteForByte)
     c = Open();
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(expected[i], rows[i].text(*c)) << rows[i].section << "/" << rows[i].key;
-        // each value reached its own file and not the other one
-        EXPECT_NE(wxS("absent"), c->ReadValue(W(rows[i].section), W(rows[i].key), wxS("absent"),
-                                              rows[i].isVolatile)) << rows[i].key;
-        EXPECT_EQ(wxS("absent"), c->ReadValue(W(rows[i].section), W(rows[i].key), wxS("absent"),
-                                              !rows[i].isVolatile)) << rows[i].key;
+        // each value reached its own file and not the other one (the store
+        // reads a row's key from its own file whichever file is named, so
+        // the files' bytes are looked at; the INI layer writes a blank in a
+        // name as "\ ")
+        std::string line = "\n";
+        for (const char ch : rows[i].key)
+            line += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
+        line += "=";
+        const std::string& own = rows[i].isVolatile ? volatileBytes : mainBytes;
+        const std::string& other = rows[i].isVolatile ? mainBytes : volatileBytes;
+        EXPECT_NE(std::string::npos, own.find(line)) << rows[i].key;
+        EXPECT_EQ(std::string::npos, other.find(line)) << rows[i].key;
     }
     Close();
     EXPECT_EQ(mainBytes, zvtest::ReadFile(MainFile()));
@@ -324,10 +331,13 @@ TEST_F(DisplaySettings, OnlyTheTextFalseMakesTheToolbarIconsSmall)
 TEST_F(DisplaySettings, ThemeManagerRectangleLivesInTheVolatileFileOnly)
 {
     zvConfig* c = Open();
+    // A write that names the main file still lands in the row's own file.
     c->WriteValue("Settings", "Theme Manager Dialog Position", "5|6|7|8", false);
+    EXPECT_EQ((SettingRect{5, 6, 7, 8}), c->m_ThemeManagerDialogPosition);
     Reopen();
     c = Open();
-    EXPECT_EQ((SettingRect{-1, -1, -1, -1}), c->m_ThemeManagerDialogPosition);
+    EXPECT_EQ((SettingRect{5, 6, 7, 8}), c->m_ThemeManagerDialogPosition);
+    EXPECT_EQ(std::string::npos, zvtest::ReadFile(dir_.file("zvx.conf")).find("Theme\\ Manager"));
     c->m_ThemeManagerDialogPosition = SettingRect{10, 20, 300, 200};
     Close();
     c = Open();

@@ -76,9 +76,8 @@ protected:
     }
     wxArrayString Favorites(zvConfig* c)
     {
-        wxArrayString out;
-        c->ReadStringList(out, "Files", "FavoriteFiles", "", "", "", false);
-        return out;
+        // The repair is made on the row's member; the save writes it.
+        return c->m_FavoriteFiles;
     }
 
     zvtest::ScopedHome home_;
