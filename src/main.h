@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "threads/AbortableWindow.h"
 #include "zvLineIndex.h"
 #include "zvMDIParentFrame.h"
 
@@ -187,20 +188,25 @@ public:
         if (m_testRecorder)
             m_testRecorder->CodeFolding(doc, now);
     }
+    // An edit that kept the line count: folding and live preview follow
+    // once the typing pauses.
     void NoteFoldingChange(zvView* view)
     {
         if (m_testRecorder)
             m_testRecorder->FoldingChange(view);
+        NoteViewChanged(view);
     }
     void NotePreviewChange(zvView* view)
     {
         if (m_testRecorder)
             m_testRecorder->PreviewChange(view);
+        NotePreviewChanged(view);
     }
 
     // Asked by the document's open, save and close code.
     bool DecryptFile(const wxString& /*path*/, bool /*flag*/) { return false; }
-    void OnViewClosed(zvView* /*view*/, bool /*flag*/ = false) {}
+    // Clean-up after a view closed (view null: a document closed).
+    void OnViewClosed(zvView* view, bool flag = false);
     // The code-folding worker drops a parse of this control (it comes with
     // the folding thread).
     void ForgetFoldingControl(class zvTextCtrl* /*ctrl*/) {}
@@ -970,6 +976,9 @@ private:
     wxWindow* m_sbReadOnly = nullptr;
     wxWindow* m_sbInsert = nullptr;
     zvView* m_lastActiveView = nullptr;
+    // The frame's own job owner: message boxes that workers ask the frame
+    // to show are shown through it, with the frame marked busy.
+    CMRxAbortableWindow m_jobOwner{this, this};
     wxTimer m_autosaveTimer;
     uint32_t m_colorValues[17] = {};
     uint32_t m_colorExtras[17] = {};

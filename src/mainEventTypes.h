@@ -29,7 +29,6 @@ wxDECLARE_EVENT(EVT_VIEWER_REQUEST, wxCommandEvent);
 wxDECLARE_EVENT(EVT_XML_EDIT_LABEL, wxCommandEvent);
 wxDECLARE_EVENT(EVT_EXECUTE_REQUEST, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_RUN_COMMAND, wxCommandEvent);
-wxDECLARE_EVENT(EVT_BUSY_CURSOR, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_OUTPUT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_STATUS_TEXT, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_STARTUP, wxCommandEvent);
@@ -40,7 +39,6 @@ wxDECLARE_EVENT(EVT_GIT_REPOSITORY_FOUND, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_SHELL_UPDATE, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_REPOSITORY_RECORD, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_TOGGLE_FILE_ORDER, wxCommandEvent);
-wxDECLARE_EVENT(EVT_BUSY_LEVEL, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_SHELL_ADD_REPOSITORY, wxCommandEvent);
 wxDECLARE_EVENT(EVT_UPDATE_BRANCH_MANAGER, wxCommandEvent);
 wxDECLARE_EVENT(EVT_GIT_OPEN_FILE, wxCommandEvent);
@@ -56,6 +54,8 @@ wxDECLARE_EVENT(EVT_ACTIVATE_VIEW, wxCommandEvent);
 
 // The same event types under the names the workers and panels use.
 #include "threads/Threads.h"  // qrl::EVT_THREAD_NOTIFY
+// The busy cursor and busy level notices of the job owners.
+#include "threads/MessageBoxes.h"
 
 // Output lines (client data: an OUTWINBATCH).
 inline const wxEventTypeTag<wxCommandEvent>& zvEVT_OUTPUT_WINDOW = EVT_OUTPUT_LINE;

@@ -36,7 +36,6 @@ wxDEFINE_EVENT(EVT_VIEWER_REQUEST, wxCommandEvent);
 wxDEFINE_EVENT(EVT_XML_EDIT_LABEL, wxCommandEvent);
 wxDEFINE_EVENT(EVT_EXECUTE_REQUEST, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_RUN_COMMAND, wxCommandEvent);
-wxDEFINE_EVENT(EVT_BUSY_CURSOR, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_OUTPUT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_STATUS_TEXT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_STARTUP, wxCommandEvent);
@@ -47,7 +46,6 @@ wxDEFINE_EVENT(EVT_GIT_REPOSITORY_FOUND, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_SHELL_UPDATE, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_REPOSITORY_RECORD, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_TOGGLE_FILE_ORDER, wxCommandEvent);
-wxDEFINE_EVENT(EVT_BUSY_LEVEL, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_SHELL_ADD_REPOSITORY, wxCommandEvent);
 wxDEFINE_EVENT(EVT_UPDATE_BRANCH_MANAGER, wxCommandEvent);
 wxDEFINE_EVENT(EVT_GIT_OPEN_FILE, wxCommandEvent);
@@ -97,7 +95,7 @@ wxBEGIN_EVENT_TABLE(zvMain, zvMDIParentFrame)
     EVT_COMMAND(wxID_ANY, EVT_XML_EDIT_LABEL, zvMain::OnXmlEditLabel)
     EVT_COMMAND(wxID_ANY, EVT_EXECUTE_REQUEST, zvMain::OnExecuteRequest)
     EVT_COMMAND(wxID_ANY, EVT_GIT_RUN_COMMAND, zvMain::OnGitRunCommand)
-    EVT_COMMAND(wxID_ANY, EVT_BUSY_CURSOR, zvMain::OnBusyCursorMessage)
+    EVT_COMMAND(wxID_ANY, qrl_util::BUSY_CURSOR_EVENT, zvMain::OnBusyCursorMessage)
     EVT_COMMAND(wxID_ANY, EVT_GIT_OUTPUT, zvMain::OnGitOutput)
     EVT_COMMAND(wxID_ANY, EVT_GIT_STATUS_TEXT, zvMain::OnGitStatusText)
     EVT_COMMAND(wxID_ANY, EVT_GIT_STARTUP, zvMain::OnGitStartup)
@@ -112,7 +110,7 @@ wxBEGIN_EVENT_TABLE(zvMain, zvMDIParentFrame)
     EVT_COMMAND(wxID_ANY, EVT_GIT_REPOSITORY_RECORD, zvMain::OnGitRepositoryRecord)
     EVT_COMMAND(wxID_ANY, EVT_MSG_60037, zvMain::OnGitDialogRequest)
     EVT_COMMAND(wxID_ANY, EVT_GIT_TOGGLE_FILE_ORDER, zvMain::OnToggleGitFileOrder)
-    EVT_COMMAND(wxID_ANY, EVT_BUSY_LEVEL, zvMain::OnBusyLevelMessage)
+    EVT_COMMAND(wxID_ANY, qrl_util::BUSY_END_EVENT, zvMain::OnBusyLevelMessage)
     EVT_COMMAND(wxID_ANY, EVT_GIT_SHELL_ADD_REPOSITORY, zvMain::OnGitShellAddRepository)
     EVT_COMMAND(wxID_ANY, EVT_UPDATE_BRANCH_MANAGER, zvMain::OnUpdateBranchManagerMessage)
     EVT_COMMAND(wxID_ANY, EVT_GIT_OPEN_FILE, zvMain::OnGitOpenFile)

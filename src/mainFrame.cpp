@@ -151,10 +151,22 @@ void zvMain::InitializeWindow()
     ZV_LOG << "Initialize colors." << std::endl;
     LoadDefaultColors();
     LoadColors();
-    SetWindowColors();
     ZV_LOG << "Initialize syntax colors." << std::endl;
+    ZV_LOG << "Set window colors." << std::endl;
+    SetWindowColors();
+    ZV_LOG << "Update all settings." << std::endl;
+    UpdateAllSettings();
+    ZV_LOG << "Initialize template list." << std::endl;
+    FillTemplateTree(nullptr);
     ZV_LOG << "Create menubar." << std::endl;
     RebuildMenuBar();
+    ZV_LOG << "Create toolbars." << std::endl;
+    CreateToolbars();
+    ZV_LOG << "Create tools toolbar." << std::endl;
+    RebuildToolbars();
+    // Built again so that it shows the toolbars just made.
+    RebuildMenuBar();
+    ZV_LOG << "Create tools menu." << std::endl;
     UpdateToolsMenu();
     ZV_LOG << "Initialize file filters." << std::endl;
     InitializeFileFilters();
@@ -179,7 +191,14 @@ void zvMain::InitializeWindow()
     m_autosaveTimer.Start(AutoSavePeriodMs(config ? config->m_AutoSaveTime : 10), wxTIMER_CONTINUOUS);
     ZV_LOG << "Initialize and load pane perspective." << std::endl;
     LoadPerspective();
+    RebuildToolbarsKeepLayout();
     SetMinSize(wxSize(400, 350));
+    if (wxWindow* notebook = GetClientWindow()) {
+        wxAuiPaneInfo& pane = m_dock.Get().GetPane(notebook);
+        if (pane.IsOk() && pane.window)
+            pane.MinSize(100, 100);
+        m_dock.Get().Update();
+    }
     m_busyCount = 0;
     m_activationJobPending = false;
     m_initialized = true;
@@ -527,8 +546,22 @@ void zvMain::OnPreviousWindow(wxCommandEvent& event) { event.Skip(); }
 
 void zvMain::OnMenuCommand(wxCommandEvent& event)
 {
-    // The frame's popup and clipboard ids come with their panels; every
-    // command goes on to the later entries and the base classes.
+    const int id = event.GetId();
+    if (id >= ID_CLIPBOARD_NORMAL && id <= ID_CLIPBOARD_9) {
+        if (ZvxApp* app = ZvxApp::Get())
+            app->SetActiveClipboard(unsigned(id - ID_CLIPBOARD_NORMAL));
+        // The check mark moves to the chosen clipboard in the Edit menu.
+        if (wxMenuBar* bar = GetMenuBar())
+            if (wxMenuItem* item = bar->FindItem(id))
+                if (item->IsCheckable())
+                    item->Check(true);
+        UpdateStatusBar(nullptr);
+    } else if (id == ID_TOOLBAR_ICONANDTEXT || id == ID_TOOLBAR_ICONONLY || id == ID_TOOLBAR_TEXTONLY) {
+        ApplyToolbarIconTextState(id - ID_TOOLBAR_ICONANDTEXT);
+    }
+    // Popup commands of the script, macro and pane menus come with those
+    // panels. Every command goes on to the later entries and the base
+    // classes.
     event.Skip();
 }
 

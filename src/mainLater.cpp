@@ -3,6 +3,7 @@
 // frame and the application still see them), update-UI queries leave the
 // item as it is, and worker notifications free what they carry.
 #include "main.h"
+#include "threads/MessageBoxes.h"
 
 #include <wx/listctrl.h>
 #include <wx/process.h>
@@ -298,7 +299,13 @@ void zvMain::OnGitOpenFile(wxCommandEvent& event) { DropRecord(event); }
 
 // ---- numbered messages: a sent one is answered 0, a posted one freed ----
 void zvMain::OnGitRepositoryStore(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
-void zvMain::OnGitDialogRequest(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
+void zvMain::OnGitDialogRequest(wxCommandEvent& event)
+{
+    // Message boxes that workers ask for are shown here; the Git dialogs
+    // come with the Git work.
+    qrl_util::ShowRequestedMessageBox(event, &m_jobOwner);
+    qrl_util::FinishMessage(qrl_util::GetMessageData(event));
+}
 void zvMain::OnMsg60046(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
 void zvMain::OnMsg60047(wxCommandEvent& event) { qrl_util::FinishMessage(qrl_util::GetMessageData(event)); }
 

@@ -268,8 +268,6 @@ void zvMain::UncheckClipboardMenuItems(wxMenu* menu)
 // The Script List panel comes with the docking panes.
 void zvMain::SaveScriptList() {}
 
-// The toolbar list comes with the toolbars.
-void zvMain::FillToolbarsMenu(wxMenu* /*menu*/) {}
 
 // The scripts list comes with scripting.
 void zvMain::FillScriptsMenu(wxMenu* /*menu*/) {}

@@ -2,8 +2,12 @@
 // workers never touch the frame: they queue events, and each handler here
 // owns the record its event carries and deletes it in every case.
 #include "main.h"
+#include "mainFind.h"
+#include "zvFindDialogs.h"
 
 #include <memory>
+
+#include <wx/aui/framemanager.h>
 
 #include "mainEventTypes.h"
 #include "threads/Threads.h"
@@ -22,6 +26,8 @@ std::unique_ptr<wxClientData> TakeRecord(wxCommandEvent& event)
 // The message id under which the find and replace engine registers its
 // threads.
 const int kFindReplaceThreadKind = 0;
+// The pane state bit of a pane kept at the frame's edge.
+const int kAutoHiddenPaneFlag = 262144;
 
 } // namespace
 
@@ -43,9 +49,17 @@ void zvMain::OnThreadEnded(wxCommandEvent& event)
         return;
     m_threadStates[thread->id] = true;
     if (thread->kindNumber == kFindReplaceThreadKind) {
-        // The end of a find or replace in files. Waiting for its worker,
-        // showing the output window's results and telling the find dialog
-        // come with the find-in-files worker and the docking panes.
+        // The end of a find or replace in files: the worker posted this as
+        // its last act, so the wait is short.
+        EndFindInFilesJob();
+        // The results are seen: an auto-hidden output pane slides out.
+        if (GetHandle()) {
+            const wxAuiPaneInfo& pane = GetAuiManager().GetPane(wxS("Output Window"));
+            if (pane.IsOk() && pane.window && pane.HasFlag(kAutoHiddenPaneFlag))
+                ShowOutputWindow(true);
+        }
+        if (dlgFindandReplace* dialog = PeekFindReplaceDialog())
+            dialog->OnSearchEnded();
     }
 }
 

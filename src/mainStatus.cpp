@@ -147,7 +147,10 @@ void zvMain::UpdateStatusBar(zvView* view)
     const int64_t carets = view->GetCaretCount();
     texts.text[StatusTexts::Carets] =
         carets < 2 ? wxString() : wxString::Format("%d", int(carets)) + _(" active carets");
-    wxString language = zvLangSyntax::GetLanguageName(view->GetLanguageIndex());
+    // The view follows its document's language unless it was given one of
+    // its own.
+    wxString language = view->GetLanguageIndex() >= 0 ? zvLangSyntax::GetLanguageName(view->GetLanguageIndex())
+                                                      : doc->GetLanguageName();
     texts.text[StatusTexts::Language] = language.empty() ? wxString(_("No Highlighting")) : language;
     texts.text[StatusTexts::ReadOnly] = doc->IsReadOnly() ? _("R/O") : _("R/W");
     texts.text[StatusTexts::Insert] = view->IsInsertMode() ? _("INS") : _("OVR");

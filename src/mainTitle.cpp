@@ -162,3 +162,19 @@ void zvMain::BindActiveViewTracking()
         },
         notebook->GetId());
 }
+
+void zvMain::OnViewClosed(zvView* view, bool /*flag*/)
+{
+    if (view && view == m_lastActiveView)
+        m_lastActiveView = nullptr;
+    // No debounced refresh may reach a view that is gone.
+    for (size_t i = m_idleViews.size(); i-- > 0;)
+        if (m_idleViews[i].view == view)
+            m_idleViews.erase(m_idleViews.begin() + i);
+    UpdateTitle(nullptr);
+    UpdateStatusBar(nullptr);
+    if (view)
+        RemoveOpenDocumentItem(view);
+    ClearFunctionListIfShown();
+    // Emptying the bookmark list comes with the bookmark panel.
+}

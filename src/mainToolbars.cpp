@@ -281,6 +281,9 @@ void zvMain::CreateToolbars()
     wxAuiManager* manager = GetToolbarDockManager();
     if (!manager)
         return;
+    // Toolbars made before (a rebuild, a second initialisation) go first, so
+    // no pane name is ever added twice.
+    RemoveToolbars();
     const std::map<wxString, ToolbarDef*> list = GetToolbarDefinitions();
     const wxString userTools = wxGetTranslation("User Tools");
     const wxString projectTools = wxGetTranslation("Project Tools");
@@ -476,6 +479,30 @@ void zvMain::OnShowAllToolbars(wxCommandEvent& event)
             pane.Show(event.IsChecked());
     }
     manager->Update();
+}
+
+void zvMain::FillToolbarsMenu(wxMenu* menu)
+{
+    if (!menu)
+        return;
+    int id = ID_VIEW_TOOLBAR1;
+    // The item's label is the toolbar's pane name: the View toggles find
+    // the pane by it.
+    for (const wxString& name : GetToolbarNames()) {
+        if (id > ID_VIEW_TOOLBARN)
+            break;
+        menu->AppendCheckItem(id++, name);
+    }
+    menu->AppendSeparator();
+    menu->AppendCheckItem(ID_LARGE_ICONS, _("Large Icons"));
+    menu->AppendCheckItem(ID_SMALL_ICONS, _("Small Icons"));
+    menu->AppendSeparator();
+    const int state = GetToolbarIconTextState();
+    menu->AppendRadioItem(ID_TOOLBAR_ICONANDTEXT, _("Icon and Text"))->Check(state != 1 && state != 2);
+    menu->AppendRadioItem(ID_TOOLBAR_ICONONLY, _("Icon Only"))->Check(state == 1);
+    menu->AppendRadioItem(ID_TOOLBAR_TEXTONLY, _("Text Only"))->Check(state == 2);
+    menu->AppendSeparator();
+    menu->Append(ID_SHOWALL_TOOLBARS, _("Show all toolbars"));
 }
 
 void zvMain::OnLargeIcons(wxCommandEvent& /*event*/) { ApplyLargeToolbarIcons(true); }

@@ -19,6 +19,9 @@ public:
     // Regular-expression choices for UTF-16/UTF-32 documents (true) or others.
     void AdaptRegexChoices(bool wideDocument) { m_wideChoices = wideDocument; }
     bool HasWideRegexChoices() const { return m_wideChoices; }
+    // A search in files ended: the dialog gives its two buttons back their
+    // labels (with the dialog itself).
+    void OnSearchEnded() {}
 
 private:
     int m_page = 0;

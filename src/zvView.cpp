@@ -1,6 +1,7 @@
 // The view object: construction, state, the document window and the panes.
 #include "zvView.h"
 
+#include <wx/treebase.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -189,6 +190,8 @@ bool zvView::OnCreate(wxDocument* doc, long flags)
     }
     frame->Show();
     frame->Activate();
+    if (zvMain* main = GetMainFrame())
+        main->AddOpenDocumentItem(this);
     return true;
 }
 
@@ -317,8 +320,11 @@ void zvView::SetTitle(const wxString& name)
         if (doc->GetViews().GetCount() > 1)
             title << ":" << (GetViewNumber() + 1);
     }
-    if (m_frame)
+    if (m_frame) {
         m_frame->SetTitle(title);
+        if (zvMain* main = GetMainFrame())
+            main->OnDocumentTitleChanged(this, m_frame, title);
+    }
 }
 
 bool zvView::AddFoundRange(zvView* /*view*/, int64_t start, int64_t end)

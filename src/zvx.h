@@ -313,6 +313,13 @@ public:
     void CompleteFrameRestore(zvMain* frame, bool projectReopened);
 
     // Clipboards: 0 the system clipboard, 1 to 9 the user clipboards.
+    // Display scaling mode and its two percentages.
+    void GetUiScale(int& mode, int& first, int& second) const
+    {
+        mode = m_scaleMode;
+        first = m_scalePercent[0];
+        second = m_scalePercent[1];
+    }
     unsigned GetActiveClipboardIndex() const { return m_activeClipboard; }
     void SetActiveClipboard(unsigned index);
     bool GetClipboardText(wxString& text);

@@ -22,6 +22,7 @@
 #include "common/Log.h"
 #include "common/Process.h"
 #include "common/SystemLookup.h"
+#include "commonui/ColourDraw.h"
 #include "main.h"
 #include "threads/AbortableWindow.h"
 #include "threads/SendMessage.h"
@@ -636,5 +637,20 @@ void ZvxApp::BindFrameHandlers()
             if (zvMain* frame = dynamic_cast<zvMain*>(handler))
                 frame->CallAfter([frame] { frame->Close(false); });
         };
+    if (!services.getBusyLevel)
+        services.getBusyLevel = [](wxEvtHandler* handler) {
+            const zvMain* frame = dynamic_cast<zvMain*>(handler);
+            return frame ? frame->GetBusyCount() : 0;
+        };
+    if (!services.setBusyLevel)
+        services.setBusyLevel = [](wxEvtHandler* handler, int level) {
+            if (zvMain* frame = dynamic_cast<zvMain*>(handler))
+                frame->SetBusyCount(level);
+        };
     CMRxAbortableWindow::SetAppServices(services);
+    // Library drawing code scales by the application's settings.
+    qrl_util::SetUiScaleSource([](int& mode, int& first, int& second) {
+        if (ZvxApp* app = ZvxApp::Get())
+            app->GetUiScale(mode, first, second);
+    });
 }

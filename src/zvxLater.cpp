@@ -2,6 +2,7 @@
 // later work. Each body here is the least that lets start-up, exit and the
 // callers run; what it leaves out is said beside it.
 #include "zvx.h"
+#include "commonui/Clipboard.h"
 
 #include "commands/zvToolbarDefs.h"
 
@@ -266,16 +267,8 @@ void ZvxApp::SetActiveClipboard(unsigned index)
 
 bool ZvxApp::GetClipboardText(wxString& text)
 {
-    if (m_activeClipboard == 0) {
-        wxClipboardLocker lock;
-        if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT))
-            return false;
-        wxTextDataObject data;
-        if (!wxTheClipboard->GetData(data))
-            return false;
-        text = data.GetText();
-        return true;
-    }
+    if (m_activeClipboard == 0)
+        return qrl_util::GetClipboardText(text);
     const size_t slot = m_activeClipboard - 1;
     if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
         return false;
@@ -285,10 +278,8 @@ bool ZvxApp::GetClipboardText(wxString& text)
 
 bool ZvxApp::SetClipboardText(const wxString& text)
 {
-    if (m_activeClipboard == 0) {
-        wxClipboardLocker lock;
-        return !!lock && wxTheClipboard->SetData(new wxTextDataObject(text));
-    }
+    if (m_activeClipboard == 0)
+        return qrl_util::SetClipboardText(nullptr, text);
     const size_t slot = m_activeClipboard - 1;
     if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
         return false;

@@ -97,7 +97,10 @@ inline bool ReadBool(zvConfig* config, const wxString& section, const wxString& 
 inline void WriteBool(zvConfig* config, const wxString& section, const wxString& key, bool value)
 {
     if (bool* member = RowMember<bool>(config, section, key)) {
+        // Into the file too, so a read of the file sees it; the store
+        // brings the member from there.
         *member = value;
+        config->WriteValue(section, key, value ? wxS("true") : wxS("false"), false);
         return;
     }
     config->WriteBool(value, section, key, wxS("false"), wxString(), wxString(), false);
@@ -107,6 +110,7 @@ inline void WriteInt(zvConfig* config, const wxString& section, const wxString& 
 {
     if (int32_t* member = RowMember<int32_t>(config, section, key)) {
         *member = value;
+        config->WriteValue(section, key, wxString::Format("%d", int(value)), false);
         return;
     }
     config->WriteInt(value, section, key, wxS("0"), wxString(), wxString(), false);

@@ -112,30 +112,20 @@ void zvMain::StartContentParser(const ContentParseRequest& request)
 
 void zvMain::OnThreadNotify(wxCommandEvent& event)
 {
+    // Progress has no entry of its own in the frame's table; every other
+    // notification goes on to its entry there with its record, which that
+    // handler frees.
+    if (event.GetId() != qrl::THREAD_NOTIFY_COMMAND_PROGRESS) {
+        event.Skip();
+        return;
+    }
     std::unique_ptr<wxClientData> record(event.GetClientObject());
     event.SetClientObject(nullptr);
-    switch (event.GetId()) {
-    case qrl::THREAD_NOTIFY_COMMAND_DONE:
-        event.SetClientObject(record.release());
-        OnContentParserDone(event);
-        break;
-    case qrl::THREAD_NOTIFY_COMMAND_PROGRESS:
-        if (const auto* progress = dynamic_cast<const qrl::ThreadCommandProgress*>(record.get())) {
-            if (progress->commandId && *progress->commandId == ContentParserCommandId) {
-                m_parseDone = progress->done;
-                m_parseTotal = progress->total;
-            }
+    if (const auto* progress = dynamic_cast<const qrl::ThreadCommandProgress*>(record.get())) {
+        if (progress->commandId && *progress->commandId == ContentParserCommandId) {
+            m_parseDone = progress->done;
+            m_parseTotal = progress->total;
         }
-        break;
-    case qrl::THREAD_NOTIFY_ENDED:
-    case qrl::THREAD_NOTIFY_STARTED:
-    case qrl::THREAD_NOTIFY_COMMAND_STARTED:
-    case qrl::THREAD_NOTIFY_COMMAND_CANCELLED:
-        break;  // nothing to do beyond freeing the record
-    default:
-        event.SetClientObject(record.release());
-        event.Skip();
-        break;
     }
 }
 

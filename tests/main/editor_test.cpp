@@ -178,6 +178,16 @@ TEST_F(EditorTest, TwoFilesInTabsTypedSavedSplitAndClosed)
     zvTextCtrl* ctrl = view->GetActiveTextCtrl();
     ASSERT_NE(ctrl, nullptr);
     EXPECT_EQ(zvLangSyntax::GetLanguageName(zvLangSyntax::PickLanguageForFile(W(c))), "C/C++");
+    frame->UpdateStatusBar(view);
+    {
+        const StatusTexts& status = frame->GetStatusTexts();
+        EXPECT_TRUE(status.text[StatusTexts::Position].StartsWith("Ln 1, Col 1")) << status.text[StatusTexts::Position];
+        EXPECT_EQ(status.text[StatusTexts::Terminator], "LF");
+        EXPECT_FALSE(status.text[StatusTexts::Encoding].empty());
+        EXPECT_EQ(status.text[StatusTexts::Language], "C/C++");
+        EXPECT_FALSE(status.text[StatusTexts::Size].empty());
+        EXPECT_EQ(status.text[StatusTexts::Insert], "INS");
+    }
 
     // The whole frame as the screen shows it; the C text in colour.
     const wxImage shot = Grab(frame->GetScreenRect());

@@ -126,7 +126,7 @@ TEST(MainEventTable, CommandsReachTheirHandlers)
         {wxEVT_UPDATE_UI, ID_TBGIT_PUSH, wxUpdateUIEventHandler(zvMain::OnUpdateGitPush)},
         {wxEVT_TIMER, 20504, wxTimerEventHandler(zvMain::OnAutoSaveTimer)},
         {wxEVT_TIMER, 17, wxTimerEventHandler(zvMain::OnProcessPollTimer)},
-        {EVT_BUSY_LEVEL, 0, wxCommandEventHandler(zvMain::OnBusyLevelMessage)},
+        {qrl_util::BUSY_END_EVENT, 0, wxCommandEventHandler(zvMain::OnBusyLevelMessage)},
         {EVT_MSG_60046, 0, wxCommandEventHandler(zvMain::OnMsg60046)},
     };
     for (const Route& route : routes) {
@@ -190,7 +190,7 @@ TEST_F(FrameTest, BusyLevelMessageFollowsItsRule)
     } cases[] = {{1, 0}, {2, 2}, {0, 0}};
     for (const auto& c : cases) {
         frame->SetBusyCount(c.before);
-        const wxEventType type = EVT_BUSY_LEVEL;
+        const wxEventType type = qrl_util::BUSY_END_EVENT;
         ASSERT_TRUE(qrl_util::PostMessage(frame, &type, 0, 1));
         Idle();
         EXPECT_EQ(frame->GetBusyCount(), c.after) << "from " << c.before;

@@ -16,6 +16,7 @@
 
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
+#include "zvxSettings.h"
 #include "commands/zvCommandIds.h"
 #include "main.h"
 #include "mainEventTypes.h"
@@ -255,9 +256,8 @@ TEST_F(FindTest, ActiveFileFolderBecomesTheInFilesFolderWithTheSetting)
     zvConfig::Get()->WriteValue("Find/Replace", "FIFUseActiveFilePath", "true", false);
     Open("words.txt", "alpha\n");
     Command(ID_FIND_IN_FILES);
-    wxString folder;
-    zvConfig::Get()->ReadString(folder, "Find/Replace", "FIF Directory", wxString(), wxString(), wxString(),
-                                false);
+    // The setting's member holds it; the save at exit writes it.
+    const wxString folder = zvx_settings::ReadString(zvConfig::Get(), "Find/Replace", "FIF Directory");
     EXPECT_EQ(folder, wxString::FromUTF8(dir_.path()));
 }
 
