@@ -36,41 +36,6 @@ void KeepTrailingEmptyItems(wxArrayString& list, const wxString& stored)
 
 // ---- each row of this group, whatever its kind ----------------------------
 
-wxString MemberText(bool value)
-{
-    wxString text;
-    SettingBoolToText(value, text);
-    return text;
-}
-
-wxString MemberText(int32_t value)
-{
-    wxString text;
-    SettingIntToText(value, text);
-    return text;
-}
-
-wxString MemberText(const wxString& value)
-{
-    wxString text;
-    SettingStringToHexText(value, text);
-    return text;
-}
-
-wxString MemberText(const wxArrayString& value)
-{
-    wxString text;
-    SettingStringListToText(value, text);
-    return text;
-}
-
-wxString MemberText(const SettingRect& value)
-{
-    wxString text;
-    SettingRectToText(value, text);
-    return text;
-}
-
 void ReadInto(bool& member, const wxString& stored, const wxString&)
 {
     SettingTextToBool(member, stored);
@@ -160,7 +125,7 @@ void zvConfig::ApplyLoadRulesDisplay()
     m_displayRowsAtLoad.clear();
     ForEachRow(*this, [this](auto& member, const RowInfo& row) {
         m_displayRowsAtLoad.emplace_back(ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile),
-                                         MemberText(member));
+                                         SettingMemberText(member));
     });
 }
 
@@ -175,7 +140,7 @@ void zvConfig::PrepareSaveDisplay()
             return;
         const auto& atLoad = m_displayRowsAtLoad[index++];
         const wxString stored = ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile);
-        if (stored != atLoad.first && MemberText(member) == atLoad.second)
+        if (stored != atLoad.first && SettingMemberText(member) == atLoad.second)
             ReadInto(member, stored, T(row.aux1));
     });
     ApplyBounds(*this);
@@ -184,7 +149,7 @@ void zvConfig::PrepareSaveDisplay()
     // store saves again while the program runs).
     m_displayRowsAtLoad.clear();
     ForEachRow(*this, [this](auto& member, const RowInfo&) {
-        const wxString text = MemberText(member);
+        const wxString text = SettingMemberText(member);
         m_displayRowsAtLoad.emplace_back(text, text);
     });
 }

@@ -78,34 +78,6 @@ inline wxString T(const char* text)
     return wxString::FromUTF8(text);
 }
 
-wxString MemberText(bool value)
-{
-    wxString text;
-    SettingBoolToText(value, text);
-    return text;
-}
-
-wxString MemberText(int32_t value)
-{
-    wxString text;
-    SettingIntToText(value, text);
-    return text;
-}
-
-wxString MemberText(const wxString& value)
-{
-    wxString text;
-    SettingStringToHexText(value, text);
-    return text;
-}
-
-wxString MemberText(const wxArrayString& value)
-{
-    wxString text;
-    SettingStringListToText(value, text);
-    return text;
-}
-
 } // namespace
 
 // ---- the external sort's options -----------------------------------------
@@ -232,7 +204,7 @@ void zvConfig::ApplyLoadRulesListsRemote()
 
     m_listsRemoteAtLoad.clear();
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
-    m_listsRemoteAtLoad.emplace_back(ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), MemberText(member));
+    m_listsRemoteAtLoad.emplace_back(ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), SettingMemberText(member));
 #include "rows/lists_remote.def"
 #undef ZV_SETTING
     m_listsRemoteAtLoad.emplace_back(sortText, m_sortFileSettings.ToText());
@@ -254,7 +226,7 @@ void zvConfig::PrepareSaveListsRemote()
     if (row < m_listsRemoteAtLoad.size()) {                                                            \
         const auto& atLoad = m_listsRemoteAtLoad[row];                                                 \
         if (ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file) != atLoad.first &&                 \
-            MemberText(member) == atLoad.second) {                                                     \
+            SettingMemberText(member) == atLoad.second) {                                                     \
             ZV_READ_##kind(member, T(section), T(key), T(def), T(aux1), T(aux2), ZV_FILE_##file);      \
             reread = true;                                                                             \
         }                                                                                              \
@@ -308,7 +280,7 @@ void zvConfig::PrepareSaveListsRemote()
     m_listsRemoteAtLoad.clear();
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file)                              \
     {                                                                                              \
-        const wxString text = MemberText(member);                                                  \
+        const wxString text = SettingMemberText(member);                                                  \
         const bool written = ReadValue(T(section), T(key), T(def), ZV_FILE_##file) != text;        \
         m_listsRemoteAtLoad.emplace_back(                                                          \
             written ? text : ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), text);        \

@@ -2,6 +2,8 @@
 // both output streams collected without either side blocking the other.
 #include "common/Process.h"
 
+#include <wx/strconv.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -469,6 +471,16 @@ std::vector<std::string> SplitOutputLines(const std::string& bytes)
         start = end + 1;
     }
     return lines;
+}
+
+wxString OutputBytesToText(const std::string& bytes)
+{
+    wxString text(bytes.c_str(), wxConvLibc, bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString::FromUTF8(bytes.c_str(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        text = wxString::From8BitData(bytes.c_str(), bytes.size());
+    return text;
 }
 
 } // namespace qrl_util

@@ -64,5 +64,8 @@ wxString RedactCommandLine(const wxString& commandLine);
 
 // Splits bytes into lines at LF (a CR before it is dropped); no empty last line.
 std::vector<std::string> SplitOutputLines(const std::string& bytes);
+// Output bytes of a program as text: the locale's encoding, else UTF-8,
+// else byte for byte.
+wxString OutputBytesToText(const std::string& bytes);
 
 } // namespace qrl_util

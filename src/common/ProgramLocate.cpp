@@ -14,15 +14,6 @@ namespace qrl_util {
 
 namespace {
 
-wxString DecodeLine(const std::string& bytes)
-{
-    wxString text(bytes.c_str(), wxConvLibc, bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString::FromUTF8(bytes.c_str(), bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString::From8BitData(bytes.c_str(), bytes.size());
-    return text;
-}
 
 std::string EncodeArg(const wxString& text)
 {
@@ -42,7 +33,7 @@ wxArrayString RunWhich(const wxString& program, const wxString& name)
     if (!result.started)
         return lines;
     for (const std::string& line : SplitOutputLines(result.out))
-        lines.Add(DecodeLine(line));
+        lines.Add(OutputBytesToText(line));
     return lines;
 }
 

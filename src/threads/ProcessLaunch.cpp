@@ -31,15 +31,6 @@ std::string ToArg(const wxString& text)
     return bytes;
 }
 
-wxString FromBytes(const std::string& bytes)
-{
-    wxString text(bytes.c_str(), wxConvLibc, bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString::FromUTF8(bytes.c_str(), bytes.size());
-    if (text.empty() && !bytes.empty())
-        text = wxString::From8BitData(bytes.c_str(), bytes.size());
-    return text;
-}
 
 ProcessOptions MakeOptions(int flags, const wxExecuteEnv* env)
 {
@@ -119,7 +110,7 @@ void ToLines(const std::string& bytes, wxArrayString* lines)
         return;
     lines->Clear();
     for (const std::string& line : SplitOutputLines(bytes))
-        lines->Add(FromBytes(line));
+        lines->Add(OutputBytesToText(line));
 }
 
 // The launch itself; throws what the launcher throws.
@@ -155,7 +146,7 @@ wxString TextOf(const std::vector<std::string>& argv)
 {
     wxString text;
     for (const std::string& arg : argv)
-        text += (text.empty() ? "" : " ") + FromBytes(arg);
+        text += (text.empty() ? "" : " ") + OutputBytesToText(arg);
     return text;
 }
 
