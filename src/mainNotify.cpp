@@ -26,8 +26,6 @@ std::unique_ptr<wxClientData> TakeRecord(wxCommandEvent& event)
 // The message id under which the find and replace engine registers its
 // threads.
 const int kFindReplaceThreadKind = 0;
-// The pane state bit of a pane kept at the frame's edge.
-const int kAutoHiddenPaneFlag = 262144;
 
 } // namespace
 
@@ -55,7 +53,7 @@ void zvMain::OnThreadEnded(wxCommandEvent& event)
         // The results are seen: an auto-hidden output pane slides out.
         if (GetHandle()) {
             const wxAuiPaneInfo& pane = GetAuiManager().GetPane(wxS("Output Window"));
-            if (pane.IsOk() && pane.window && pane.HasFlag(kAutoHiddenPaneFlag))
+            if (pane.IsOk() && pane.window && pane.HasFlag(kPaneAutoHidden))
                 ShowOutputWindow(true);
         }
         if (dlgFindandReplace* dialog = PeekFindReplaceDialog())

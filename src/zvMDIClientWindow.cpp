@@ -433,13 +433,22 @@ void zvMDIClientWindow::CloseTabPage(size_t page)
     GetEventHandler()->ProcessEvent(closed);
 }
 
-void zvMDIClientWindow::OnRowPaint(wxPaintEvent& event)
+wxAuiTabCtrl* zvMDIClientWindow::WrappedRowOf(wxEvent& event) const
 {
+    // The library handles its own single row; only wrapped rows are ours.
     wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
     if (!row || !IsMultiLine()) {
         event.Skip();
-        return;
+        return nullptr;
     }
+    return row;
+}
+
+void zvMDIClientWindow::OnRowPaint(wxPaintEvent& event)
+{
+    wxAuiTabCtrl* row = WrappedRowOf(event);
+    if (!row)
+        return;
     wxPaintDC dc(row);
     const wxSize size = row->GetClientSize();
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE);
@@ -480,11 +489,9 @@ void zvMDIClientWindow::OnRowPaint(wxPaintEvent& event)
 
 void zvMDIClientWindow::OnRowLeftDown(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
-    if (!row || !IsMultiLine()) {
-        event.Skip();
+    wxAuiTabCtrl* row = WrappedRowOf(event);
+    if (!row)
         return;
-    }
     m_closePressedPage = -1;
     bool onClose = false;
     const int page = TabRowHitTest(row, event.GetPosition(), &onClose);
@@ -509,11 +516,9 @@ void zvMDIClientWindow::OnRowLeftDown(wxMouseEvent& event)
 
 void zvMDIClientWindow::OnRowLeftUp(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
-    if (!row || !IsMultiLine()) {
-        event.Skip();
+    wxAuiTabCtrl* row = WrappedRowOf(event);
+    if (!row)
         return;
-    }
     const int pressed = m_closePressedPage;
     m_closePressedPage = -1;
     bool onClose = false;
@@ -523,11 +528,9 @@ void zvMDIClientWindow::OnRowLeftUp(wxMouseEvent& event)
 
 void zvMDIClientWindow::OnRowMiddleUp(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
-    if (!row || !IsMultiLine()) {
-        event.Skip();
+    wxAuiTabCtrl* row = WrappedRowOf(event);
+    if (!row)
         return;
-    }
     const int page = TabRowHitTest(row, event.GetPosition());
     if (page == wxNOT_FOUND)
         return;
@@ -542,11 +545,9 @@ void zvMDIClientWindow::OnRowMiddleUp(wxMouseEvent& event)
 
 void zvMDIClientWindow::OnRowRightUp(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
-    if (!row || !IsMultiLine()) {
-        event.Skip();
+    wxAuiTabCtrl* row = WrappedRowOf(event);
+    if (!row)
         return;
-    }
     const int page = TabRowHitTest(row, event.GetPosition());
     if (page == wxNOT_FOUND)
         return;

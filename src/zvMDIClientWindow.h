@@ -96,6 +96,9 @@ private:
     void OnIdleRows(wxIdleEvent& event);
     // Handlers bound on the tab row windows; in the single-line layouts they
     // leave every event to the library.
+    // The tab row window an event of a wrapped strip came from; null (and
+    // the event passed on) when the rows are not wrapped.
+    wxAuiTabCtrl* WrappedRowOf(wxEvent& event) const;
     void OnRowPaint(wxPaintEvent& event);
     void OnRowLeftDown(wxMouseEvent& event);
     void OnRowLeftUp(wxMouseEvent& event);

@@ -181,38 +181,3 @@ void SettingTextToRect(SettingRect& value, const wxString& text, const wxString&
     for (size_t i = 0; i < parts.size() && i < 4; ++i)
         *fields[i] = ParseLeadingInt32(parts[i]);
 }
-
-wxString SettingMemberText(bool value)
-{
-    wxString text;
-    SettingBoolToText(value, text);
-    return text;
-}
-
-wxString SettingMemberText(int32_t value)
-{
-    wxString text;
-    SettingIntToText(value, text);
-    return text;
-}
-
-wxString SettingMemberText(const wxString& value)
-{
-    wxString text;
-    SettingStringToHexText(value, text);
-    return text;
-}
-
-wxString SettingMemberText(const wxArrayString& value)
-{
-    wxString text;
-    SettingStringListToText(value, text);
-    return text;
-}
-
-wxString SettingMemberText(const SettingRect& value)
-{
-    wxString text;
-    SettingRectToText(value, text);
-    return text;
-}

@@ -70,13 +70,6 @@ void SettingTextToStringList(wxArrayString& value, const wxString& text,
 // Rect: "x|y|width|height", each "%d".
 void SettingRectToText(const SettingRect& value, wxString& text,
                        const wxString& aux1 = wxEmptyString, const wxString& aux2 = wxEmptyString);
-
-// A member's value in its stored form, with the writers' defaults.
-wxString SettingMemberText(bool value);
-wxString SettingMemberText(int32_t value);
-wxString SettingMemberText(const wxString& value);
-wxString SettingMemberText(const wxArrayString& value);
-wxString SettingMemberText(const SettingRect& value);
 void SettingTextToRect(SettingRect& value, const wxString& text,
                        const wxString& aux1 = wxEmptyString, const wxString& aux2 = wxEmptyString);
 

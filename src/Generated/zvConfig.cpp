@@ -333,6 +333,8 @@ bool zvConfig::WriteValue(const wxString& section, const wxString& key, const wx
     const bool written = config->Write(section + wxS('/') + key, value);
     if (written && hasRow)
         LoadRow(row);
+    else if (written && !m_walkingRows)
+        LoadRecordWritten(section, key);
     return written;
 }
 

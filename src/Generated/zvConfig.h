@@ -118,10 +118,6 @@ public:
     // Set when the opening reset a settings file of another version.
     bool m_configReset = false;
 
-    // ---- display group: each row's stored text and member text at load ----
-    // A value written straight into the file since the load (not through its
-    // member) is what the save keeps, unless the member changed too.
-    std::vector<std::pair<wxString, wxString>> m_displayRowsAtLoad;
 
     // ---- one member per row of the settings table --------------------------
 #define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) ZV_SETTING_TYPE_##kind member{};
@@ -152,10 +148,6 @@ public:
     // advanced sort dialog offers again. Read after the rows, written before
     // them, and rewritten only when it differs from what the file holds.
     SortFileSettings m_sortFileSettings;
-    // Each row's stored text and member text at load, the sort record last:
-    // a value written straight into the file since then (not through its
-    // member) is what the save keeps, unless the member changed too.
-    std::vector<std::pair<wxString, wxString>> m_listsRemoteAtLoad;
     // ---- end of group ListsRemote -------------------------------------------
 
 private:
@@ -174,6 +166,9 @@ private:
     static bool FindRow(const wxString& section, const wxString& key, size_t& index, bool& isVolatile);
     // Reads one row's member from its file again.
     void LoadRow(size_t index);
+    // Reads a record kept in one key outside the rows (the sort options)
+    // again when that key was written by section and key.
+    void LoadRecordWritten(const wxString& section, const wxString& key);
     // Set while LoadAll or SaveAll walk the rows themselves.
     bool m_walkingRows = false;
     // The byte and code-page rows have no public typed helpers.

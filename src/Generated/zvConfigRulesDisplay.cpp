@@ -36,32 +36,6 @@ void KeepTrailingEmptyItems(wxArrayString& list, const wxString& stored)
 
 // ---- each row of this group, whatever its kind ----------------------------
 
-void ReadInto(bool& member, const wxString& stored, const wxString&)
-{
-    SettingTextToBool(member, stored);
-}
-
-void ReadInto(int32_t& member, const wxString& stored, const wxString&)
-{
-    SettingTextToInt(member, stored);
-}
-
-void ReadInto(wxString& member, const wxString& stored, const wxString&)
-{
-    SettingTextToHexString(member, stored);
-}
-
-void ReadInto(wxArrayString& member, const wxString& stored, const wxString& fillCount)
-{
-    SettingTextToStringList(member, stored, fillCount);
-    KeepTrailingEmptyItems(member, stored);
-}
-
-void ReadInto(SettingRect& member, const wxString& stored, const wxString&)
-{
-    SettingTextToRect(member, stored);
-}
-
 struct RowInfo {
     const char* section;
     const char* key;
@@ -121,35 +95,11 @@ void zvConfig::ApplyLoadRulesDisplay()
             KeepTrailingEmptyItems(member, ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile));
     });
     ApplyBounds(*this);
-
-    m_displayRowsAtLoad.clear();
-    ForEachRow(*this, [this](auto& member, const RowInfo& row) {
-        m_displayRowsAtLoad.emplace_back(ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile),
-                                         SettingMemberText(member));
-    });
 }
 
 void zvConfig::PrepareSaveDisplay()
 {
-    // Code that wrote a key of this group straight into the file (the main
-    // frame's colours, for one) must not have it overwritten by a member
-    // nobody touched since the load.
-    size_t index = 0;
-    ForEachRow(*this, [&](auto& member, const RowInfo& row) {
-        if (index >= m_displayRowsAtLoad.size())
-            return;
-        const auto& atLoad = m_displayRowsAtLoad[index++];
-        const wxString stored = ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile);
-        if (stored != atLoad.first && SettingMemberText(member) == atLoad.second)
-            ReadInto(member, stored, T(row.aux1));
-    });
+    // Values written straight into the file by section and key already
+    // reached their members (WriteValue); only the bounds are checked again.
     ApplyBounds(*this);
-
-    // What this save leaves in the file is the base for the next one (the
-    // store saves again while the program runs).
-    m_displayRowsAtLoad.clear();
-    ForEachRow(*this, [this](auto& member, const RowInfo&) {
-        const wxString text = SettingMemberText(member);
-        m_displayRowsAtLoad.emplace_back(text, text);
-    });
 }

@@ -73,11 +73,6 @@ void DropUrlPasswords(wxArrayString& items)
 
 const wxChar kAbsent[] = wxS("\x01");
 
-inline wxString T(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 } // namespace
 
 // ---- the external sort's options -----------------------------------------
@@ -169,9 +164,6 @@ wxString SortFileSettings::ToText() const
 
 // ---- the rules ------------------------------------------------------------
 
-#define ZV_FILE_Main false
-#define ZV_FILE_Volatile true
-
 namespace {
 
 void ApplyValueRules(zvConfig& c)
@@ -184,8 +176,6 @@ void ApplyValueRules(zvConfig& c)
     // Indices into fixed tables: an unknown one takes the default.
     if (c.m_KeyMapMode < 0 || c.m_KeyMapMode > 4)
         c.m_KeyMapMode = 0;
-    if (c.m_DefaultEOL < 0 || c.m_DefaultEOL > 2)
-        c.m_DefaultEOL = 1;
 
     EqualizeParallel(c.m_FindFavoritesTitles, c.m_FindFavorites);
     EqualizeParallel(c.m_ReplaceFavoritesTitles, c.m_ReplaceFavorites);
@@ -196,61 +186,21 @@ void ApplyValueRules(zvConfig& c)
 void zvConfig::ApplyLoadRulesListsRemote()
 {
     ApplyValueRules(*this);
+    LoadRecordWritten(kSettings, kSortFileSettings);
+}
 
+void zvConfig::LoadRecordWritten(const wxString& section, const wxString& key)
+{
+    if (section != kSettings || key != kSortFileSettings)
+        return;
     m_sortFileSettings = SortFileSettings();
     const wxString sortText = ReadValue(kSettings, kSortFileSettings, kAbsent, true);
     if (sortText != kAbsent)
         m_sortFileSettings.Parse(sortText);
-
-    m_listsRemoteAtLoad.clear();
-#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
-    m_listsRemoteAtLoad.emplace_back(ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), SettingMemberText(member));
-#include "rows/lists_remote.def"
-#undef ZV_SETTING
-    m_listsRemoteAtLoad.emplace_back(sortText, m_sortFileSettings.ToText());
 }
 
 void zvConfig::PrepareSaveListsRemote()
 {
-    // Some callers still write a few of these keys straight into the file.
-    // Where the file changed since the load and the member did not, the
-    // file's value is the newer one: take it back into the member.
-    if (!m_listsRemoteAtLoad.empty()) {
-        size_t row = 0;
-        bool reread = false;
-#define ZV_READ_Bool ReadBool
-#define ZV_READ_Int ReadInt
-#define ZV_READ_String ReadString
-#define ZV_READ_List ReadStringList
-#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file)                                  \
-    if (row < m_listsRemoteAtLoad.size()) {                                                            \
-        const auto& atLoad = m_listsRemoteAtLoad[row];                                                 \
-        if (ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file) != atLoad.first &&                 \
-            SettingMemberText(member) == atLoad.second) {                                                     \
-            ZV_READ_##kind(member, T(section), T(key), T(def), T(aux1), T(aux2), ZV_FILE_##file);      \
-            reread = true;                                                                             \
-        }                                                                                              \
-    }                                                                                                  \
-    ++row;
-#include "rows/lists_remote.def"
-#undef ZV_SETTING
-#undef ZV_READ_Bool
-#undef ZV_READ_Int
-#undef ZV_READ_String
-#undef ZV_READ_List
-        if (reread)
-            ApplyValueRules(*this);
-        if (row < m_listsRemoteAtLoad.size()) {
-            const auto& atLoad = m_listsRemoteAtLoad[row];
-            const wxString sortText = ReadValue(kSettings, kSortFileSettings, kAbsent, true);
-            if (sortText != atLoad.first && m_sortFileSettings.ToText() == atLoad.second) {
-                m_sortFileSettings = SortFileSettings();
-                if (sortText != kAbsent)
-                    m_sortFileSettings.Parse(sortText);
-            }
-        }
-    }
-
     // Every text of a user tool keeps its place: an empty one is stored as
     // one blank, which the list form cannot lose at its end.
     for (wxArrayString* list : {&m_Tools_Name, &m_Terminal, &m_TerminalCmd, &m_Cmd, &m_Dir, &m_BMPPath}) {
@@ -274,19 +224,4 @@ void zvConfig::PrepareSaveListsRemote()
     if (current != m_sortFileSettings)
         WriteValue(kSettings, kSortFileSettings, m_sortFileSettings.ToText(), true);
 
-    // The new starting point: what each row's file text will be once the
-    // rows are written (the store writes a member only where its text
-    // differs from the file, or from the default where the file lacks it).
-    m_listsRemoteAtLoad.clear();
-#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file)                              \
-    {                                                                                              \
-        const wxString text = SettingMemberText(member);                                                  \
-        const bool written = ReadValue(T(section), T(key), T(def), ZV_FILE_##file) != text;        \
-        m_listsRemoteAtLoad.emplace_back(                                                          \
-            written ? text : ReadValue(T(section), T(key), kAbsent, ZV_FILE_##file), text);        \
-    }
-#include "rows/lists_remote.def"
-#undef ZV_SETTING
-    m_listsRemoteAtLoad.emplace_back(ReadValue(kSettings, kSortFileSettings, kAbsent, true),
-                                     m_sortFileSettings.ToText());
 }
