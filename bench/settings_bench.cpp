@@ -62,23 +62,23 @@ int main(int argc, char** argv)
     qrl_util::LogSetUpIn(wxString::FromUTF8(home.c_str()) + "/logs");
     zvConfig::SetupPaths(wxEmptyString, wxEmptyString);
 
-    double firstSave = Seconds([&] {
-        zvConfig* c = zvConfig::Get();
-        for (int i = 0; i < n; ++i) {
-            const wxString path = wxString::Format("/home/user/projects/module%04d/src/source_file_%05d.cpp", i % 97, i);
-            FileState st;
-            st.caretLine = i + 1;
-            st.caretOffset = i * 80;
-            st.language = "C/C++";
-            c->m_fileStates[path] = st;
-            c->m_fileStatesAlt[path] = st;
-            c->m_bookmarks[path] = {Bookmark{}};
-            c->m_bookmarksAlt[path] = {Bookmark{}};
-            c->m_codeFolding[path] = {HiddenRange{10, 20}};
-            c->m_codeFoldingNew[path] = {HiddenRange{10, 20}, HiddenRange{30, 40}};
-        }
-        zvConfig::DeleteInstance();
-    });
+    // Filling the groups is the bench's own work, not the store's.
+    double firstOpen = Seconds([] { zvConfig::Get(); });
+    zvConfig* c = zvConfig::Get();
+    for (int i = 0; i < n; ++i) {
+        const wxString path = wxString::Format("/home/user/projects/module%04d/src/source_file_%05d.cpp", i % 97, i);
+        FileState st;
+        st.caretLine = i + 1;
+        st.caretOffset = i * 80;
+        st.language = "C/C++";
+        c->m_fileStates[path] = st;
+        c->m_fileStatesAlt[path] = st;
+        c->m_bookmarks[path] = {Bookmark{}};
+        c->m_bookmarksAlt[path] = {Bookmark{}};
+        c->m_codeFolding[path] = {HiddenRange{10, 20}};
+        c->m_codeFoldingNew[path] = {HiddenRange{10, 20}, HiddenRange{30, 40}};
+    }
+    double firstSave = Seconds([] { zvConfig::DeleteInstance(); });
     const std::string vol = std::string(zvConfig::GetVolatileFilePath().utf8_str());
 
     double wc = Seconds([&] { qrl_util::RunProcess({"wc", "-l", vol}); });
@@ -86,6 +86,7 @@ int main(int argc, char** argv)
                 (long long)std::ifstream(vol, std::ios::ate | std::ios::binary).tellg(), n);
     std::printf("%-28s %9.3f s\n", "wc -l (reference)", wc);
     ResetPeak();
+    Report("first open (no files)", firstOpen, wc);
     Report("first save", firstSave, wc);
 
     double open = Seconds([] { zvConfig::Get(); });

@@ -115,14 +115,46 @@ zvConfig::~zvConfig()
 
 // ---- opening -----------------------------------------------------------
 
+namespace {
+// The whole file, read in large blocks; false when it cannot be read.
+bool ReadAllBytes(const wxString& path, std::string& bytes)
+{
+    const int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    std::vector<char> block(1 << 20);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ok = false;
+        if (got <= 0)
+            break;
+        bytes.append(block.data(), static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+} // namespace
+
 std::unique_ptr<wxFileConfig> zvConfig::OpenFile(const wxString& path, bool isVolatile)
 {
+    if (isVolatile)
+        m_pathGroups.Clear();
     // A file that cannot be read (missing, or not a regular file) gives an
     // empty configuration; the version check then resets it.
-    if (IsRegularFile(path)) {
-        wxFileInputStream in(path);
-        if (in.IsOk())
-            return std::unique_ptr<wxFileConfig>(new wxFileConfig(in, wxConvAuto()));
+    std::string bytes;
+    if (IsRegularFile(path) && ReadAllBytes(path, bytes)) {
+        if (isVolatile && m_pathGroupsOn)
+            bytes = m_pathGroups.Take(bytes);
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        std::unique_ptr<wxFileConfig> config(new wxFileConfig(in, wxConvAuto()));
+        if (isVolatile && m_pathGroupsOn)
+            m_pathGroups.TakeFrom(*config);
+        return config;
     }
     ZV_LOG_ALWAYS << (isVolatile ? "Unable to read volatile config file: " : "Unable to read config file: ")
                   << path << std::endl;
@@ -159,6 +191,8 @@ void zvConfig::Open()
     }
 
     // Volatile file.
+    m_pathGroupsOn = !s_volatileFile.empty();
+    m_pathGroups.Clear();
     if (s_volatileFile.empty()) {
         m_volatile.reset(new wxFileConfig(wxS("zvx_vol"), wxS("QRL"), wxEmptyString, wxEmptyString,
                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE, wxConvAuto()));
@@ -223,6 +257,8 @@ void zvConfig::ResetConfigFile(bool isVolatile)
     m_keepOnDisk[isVolatile ? 1 : 0] = !keptCopy;
 
     config.reset();
+    if (isVolatile)
+        m_pathGroups.Clear();
     if (keptCopy) {
         std::string error;
         if (!qrl_util::ReplaceFileContents(ToNative(path), std::string(), kFileMode, &error))
@@ -261,8 +297,9 @@ bool zvConfig::WriteFileToDisk(bool isVolatile)
         return false;
     }
     const wxStreamBuffer* buf = mem.GetOutputStreamBuffer();
-    const std::string bytes(static_cast<const char*>(buf->GetBufferStart()),
-                            static_cast<size_t>(mem.GetLength()));
+    std::string bytes(static_cast<const char*>(buf->GetBufferStart()), static_cast<size_t>(mem.GetLength()));
+    if (isVolatile && m_pathGroupsOn)
+        bytes = m_pathGroups.Merge(bytes);
 
     std::string error;
     if (!qrl_util::ReplaceFileContents(ToNative(path), bytes, kFileMode, &error)) {
@@ -324,6 +361,10 @@ bool zvConfig::FindRow(const wxString& section, const wxString& key, size_t& ind
 
 bool zvConfig::WriteValue(const wxString& section, const wxString& key, const wxString& value, bool isVolatile)
 {
+    if (IsPathEntry(section, key, isVolatile)) {
+        m_pathGroups.Write(section, key, value);
+        return true;
+    }
     size_t row = 0;
     bool rowVolatile = isVolatile;
     const bool hasRow = !m_walkingRows && FindRow(section, key, row, rowVolatile);
@@ -340,6 +381,10 @@ bool zvConfig::WriteValue(const wxString& section, const wxString& key, const wx
 
 wxString zvConfig::ReadValue(const wxString& section, const wxString& key, const wxString& def, bool isVolatile)
 {
+    if (IsPathEntry(section, key, isVolatile)) {
+        wxString value;
+        return m_pathGroups.Read(section, key, value) ? value : def;
+    }
     size_t row = 0;
     if (!m_walkingRows)
         FindRow(section, key, row, isVolatile);
@@ -351,6 +396,8 @@ wxString zvConfig::ReadValue(const wxString& section, const wxString& key, const
 
 bool zvConfig::DeleteValue(const wxString& section, const wxString& key, bool isVolatile)
 {
+    if (IsPathEntry(section, key, isVolatile))
+        return m_pathGroups.Delete(section, key);
     size_t row = 0;
     const bool hasRow = !m_walkingRows && FindRow(section, key, row, isVolatile);
     wxFileConfig* config = FileFor(isVolatile);
@@ -367,6 +414,8 @@ void zvConfig::GetEntryNames(const wxString& section, wxArrayString& names, bool
     wxFileConfig* config = FileFor(isVolatile);
     if (!config)
         return;
+    if (isVolatile && m_pathGroupsOn)
+        m_pathGroups.Names(section, names);
     const wxString group = wxS("/") + section;
     // Moving into a group that is not there would create it.
     if (!config->HasGroup(group))

@@ -16,6 +16,7 @@
 #include <wx/string.h>
 
 #include "Generated/SettingValues.h"
+#include "Generated/zvPathGroups.h"
 #include "Generated/zvFileState.h"
 #include "Generated/zvSortFileSettings.h"
 
@@ -194,6 +195,14 @@ private:
 
     std::unique_ptr<wxFileConfig> m_main;
     std::unique_ptr<wxFileConfig> m_volatile;
+    // The per-file groups' entries of the volatile file, kept apart from the
+    // toolkit's copy of it; off when the toolkit reads its own default file.
+    zvPathGroups m_pathGroups;
+    bool m_pathGroupsOn = false;
+    bool IsPathEntry(const wxString& section, const wxString& key, bool isVolatile) const
+    {
+        return isVolatile && m_pathGroupsOn && zvPathGroups::IsGroup(section) && zvPathGroups::IsEntryName(key);
+    }
     // Set when the opening finished; only an opened store is saved on exit.
     bool m_opened = false;
     // A file of another version that could not be copied aside is never

@@ -1,5 +1,7 @@
 #include "Generated/zvFileState.h"
 
+#include <charconv>
+
 #include "Generated/SettingValues.h"
 #include "common/HexCodec.h"
 #include "util/zvCodePages.h"
@@ -9,14 +11,17 @@ using zv_settings::ParseLeadingInt64;
 using zv_settings::SplitStored;
 
 namespace {
+// Tens of thousands of these are written at every save: no format parsing.
 wxString Int64Text(int64_t v)
 {
-    return wxString::Format(wxS("%lld"), static_cast<long long>(v));
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, v);
+    return wxString::FromAscii(digits, static_cast<size_t>(end.ptr - digits));
 }
 
 wxString Int32Text(int32_t v)
 {
-    return wxString::Format(wxS("%d"), static_cast<int>(v));
+    return Int64Text(v);
 }
 
 const wxChar* BoolText(bool v)
