@@ -17,6 +17,7 @@
 
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
+#include "common/HexCodec.h"
 #include "common/Process.h"
 
 namespace {
@@ -625,6 +626,48 @@ TEST_F(SettingsStore, BookmarkPanelColumnsAreNoBookmarksOfAFile)
     c = Open();
     EXPECT_EQ(1u, c->m_bookmarks.size());
     EXPECT_EQ(2u, c->m_BookmarkString.size());
+}
+
+TEST_F(SettingsStore, TensOfThousandsOfRememberedFilesSurviveARestart)
+{
+    zvConfig* c = Open();
+    for (int i = 0; i < 9999; ++i) {
+        const wxString path = wxString::Format("/home/u/project%03d/file %05d.cpp", i % 101, i);
+        FileState st;
+        st.caretLine = i;
+        c->m_fileStates[path] = st;
+        c->m_fileStatesAlt[path] = st;
+        c->m_bookmarks[path] = {Bookmark{}};
+        c->m_bookmarksAlt[path] = {Bookmark{}};
+        c->m_codeFolding[path] = {HiddenRange{i, i + 3}};
+        c->m_codeFoldingNew[path] = {HiddenRange{i, i + 3}};
+    }
+    c->m_BookmarkWidth.Add("120");  // a panel row in the bookmarks group
+    const auto states = c->m_fileStates;
+    const auto folds = c->m_codeFoldingNew;
+    Close();
+    const std::string saved = VolatileBytes();
+
+    c = Open();
+    EXPECT_EQ(states, c->m_fileStates);
+    EXPECT_EQ(states, c->m_fileStatesAlt);
+    EXPECT_EQ(folds, c->m_codeFoldingNew);
+    EXPECT_EQ(9999u, c->m_bookmarks.size());
+    ASSERT_FALSE(c->m_BookmarkWidth.IsEmpty());
+    EXPECT_EQ("120", c->m_BookmarkWidth[0]);
+    Close();
+    EXPECT_EQ(saved, VolatileBytes());
+
+    // Forgetting one file removes its lines and nothing else.
+    c = Open();
+    const wxString gone = "/home/u/project000/file 00000.cpp";
+    for (auto* group : {&c->m_fileStates, &c->m_fileStatesAlt})
+        group->erase(gone);
+    c->DeleteValue("File State", qrl_util::HexEncodeUtf8(gone), true);
+    Close();
+    c = Open();
+    EXPECT_EQ(9998u, c->m_fileStates.size());
+    EXPECT_EQ(9999u, c->m_fileStatesAlt.size());
 }
 
 TEST_F(SettingsStore, NumberedFiltersKeepTheirOrderAcrossRestarts)
