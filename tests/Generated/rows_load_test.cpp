@@ -86,31 +86,19 @@ TEST_F(SettingsRowsLoad, FirstStartGetsTheStatedDefaults)
         EXPECT_EQ(c.actual(*cfg), c.value) << c.what;
 }
 
-TEST_F(SettingsRowsLoad, OneStoredKeyFillsBothItsMembers)
+// The key that the file handling and editing settings both name is one
+// member: what is set is what is stored and read back.
+TEST_F(SettingsRowsLoad, TheKeyOfTwoSettingsPagesIsOneMember)
 {
     zvtest::WriteFile(MainFile(), "[Settings]\nConfig Version=5\nDisplay DOS Lines Only=TRUE\n");
     zvConfig* cfg = zvConfig::Get();
     EXPECT_TRUE(cfg->m_DisplayDOSLinesOnly);
-    EXPECT_TRUE(cfg->m_Settings_DisplayDOSLinesOnly);
-}
-
-// The settings page edits the later member, so that one must decide what the
-// file holds, whatever the earlier one says.
-TEST_F(SettingsRowsLoad, LaterMemberOfASharedKeyDecidesWhatIsStored)
-{
-    struct Case { bool earlier, later; };
-    for (const Case& c : {Case{false, true}, Case{true, false}}) {
-        zvConfig::DeleteInstance();
-        zvtest::WriteFile(MainFile(), "[Settings]\nConfig Version=5\n");
-        zvConfig* cfg = zvConfig::Get();
-        cfg->m_DisplayDOSLinesOnly = c.earlier;
-        cfg->m_Settings_DisplayDOSLinesOnly = c.later;
+    for (bool value : {false, true}) {
+        cfg->m_DisplayDOSLinesOnly = value;
         ASSERT_TRUE(cfg->SaveToDisk());
         zvConfig::DeleteInstance();
-
         cfg = zvConfig::Get();
-        EXPECT_EQ(cfg->m_DisplayDOSLinesOnly, c.later) << "earlier " << c.earlier << ", later " << c.later;
-        EXPECT_EQ(cfg->m_Settings_DisplayDOSLinesOnly, c.later) << "earlier " << c.earlier << ", later " << c.later;
+        EXPECT_EQ(value, cfg->m_DisplayDOSLinesOnly);
     }
 }
 

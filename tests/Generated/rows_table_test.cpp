@@ -1,7 +1,7 @@
 // Checks that hold for every row of the settings key table: member names
 // follow the naming rule, defaults are in the exact form the writers produce
-// (else an unchanged setting would be rewritten at every save), and rows that
-// share a key agree on how it is stored.
+// (else an unchanged setting would be rewritten at every save), and no key
+// has two rows.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -148,22 +148,15 @@ TEST(SettingsRows, DefaultsAreInStoredForm)
 }
 
 // Lookups ignore letter case, so "Settings"/"X" and "settings"/"x" are one
-// stored entry: all rows on it must load and save it the same way.
-TEST(SettingsRows, RowsSharingAKeyAgreeOnItsForm)
+// stored entry. Two rows on one entry would be two members that a settings
+// page and the code reading the setting could each take for the one.
+TEST(SettingsRows, EveryKeyHasOneRow)
 {
     std::map<std::string, const Row*> first;
     for (const Row& r : Rows()) {
         const std::string id = Lower(r.section) + "/" + Lower(r.key);
-        auto it = first.find(id);
-        if (it == first.end()) {
-            first.emplace(id, &r);
-            continue;
-        }
-        const Row& o = *it->second;
-        EXPECT_EQ(r.kind, o.kind) << Where(r) << " vs " << Where(o);
-        EXPECT_EQ(r.def, o.def) << Where(r) << " vs " << Where(o);
-        EXPECT_EQ(r.aux1, o.aux1) << Where(r) << " vs " << Where(o);
-        EXPECT_EQ(r.file, o.file) << Where(r) << " vs " << Where(o);
+        const auto placed = first.emplace(id, &r);
+        EXPECT_TRUE(placed.second) << Where(r) << " and " << Where(*placed.first->second);
     }
 }
 
