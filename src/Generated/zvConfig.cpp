@@ -335,15 +335,14 @@ bool zvConfig::FindRow(const wxString& section, const wxString& key, size_t& ind
         size_t index;
         bool isVolatile;
     };
-    // Built once; a later row with the same section and key decides, as it
-    // does for what the save stores.
+    // Built once; every key has one row.
     static const std::unordered_map<std::wstring, Row> rows = [] {
         std::unordered_map<std::wstring, Row> map;
         size_t i = 0;
 #define ZV_FILE_Main false
 #define ZV_FILE_Volatile true
 #define ZV_SETTING(kind, member, rowSection, rowKey, def, aux1, aux2, file)                                   \
-    map[(wxString::FromUTF8(rowSection) + wxS('\x01') + wxString::FromUTF8(rowKey)).ToStdWstring()] = \
+    map[(wxString::FromUTF8(rowSection) + wxS('\x01') + wxString::FromUTF8(rowKey)).Lower().ToStdWstring()] = \
         Row{i++, ZV_FILE_##file};
 #include "Generated/zvConfigRows.def"
 #undef ZV_SETTING
@@ -351,7 +350,8 @@ bool zvConfig::FindRow(const wxString& section, const wxString& key, size_t& ind
 #undef ZV_FILE_Volatile
         return map;
     }();
-    const auto it = rows.find((section + wxS('\x01') + key).ToStdWstring());
+    // Names are not case-sensitive in the files, nor here.
+    const auto it = rows.find((section + wxS('\x01') + key).Lower().ToStdWstring());
     if (it == rows.end())
         return false;
     index = it->second.index;

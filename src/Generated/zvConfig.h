@@ -52,7 +52,8 @@ public:
     // false, or no names.
     // A key that has a row of the settings table lives in that row's file,
     // whichever file the caller names, and a write also brings the row's
-    // member up to date, so the save at exit keeps what was written.
+    // member up to date, so the save at exit keeps what was written. Section
+    // and key are not case-sensitive, as in the files.
     bool WriteValue(const wxString& section, const wxString& key, const wxString& value, bool isVolatile);
     wxString ReadValue(const wxString& section, const wxString& key, const wxString& def, bool isVolatile);
     bool DeleteValue(const wxString& section, const wxString& key, bool isVolatile);

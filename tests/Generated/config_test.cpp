@@ -210,6 +210,20 @@ TEST_F(SettingsStore, TypedWritesStoreOnlyWhatDiffers)
     EXPECT_EQ("48656C6C6F", c->ReadValue("Probe", "Name", "", false));
 }
 
+// Names are not case-sensitive in the files: a write by key in another
+// letter case is still the row's, reaches its member and its file.
+TEST_F(SettingsStore, AWriteByKeyInAnyLetterCaseReachesTheMember)
+{
+    zvConfig* c = Open();
+    c->WriteValue("settings", "hex columns", "8", true);
+    EXPECT_EQ(8, c->m_HexColumns);
+    EXPECT_EQ("8", c->ReadValue("Settings", "Hex Columns", "16", false));
+    c->DeleteValue("SETTINGS", "HEX COLUMNS", true);
+    EXPECT_EQ(16, c->m_HexColumns);
+    Close();
+    EXPECT_EQ(std::string::npos, VolatileBytes().find("olumns"));
+}
+
 TEST_F(SettingsStore, TypedReadsFallBackToTheDefaultText)
 {
     zvConfig* c = Open();
