@@ -25,8 +25,7 @@ Wanted* MemberIf(Member& member)
 }
 
 // The member of the row with this section and key, of type T; null when no
-// row of that type has them. The later of two rows with one key decides
-// what is stored, so the last match wins.
+// row of that type has them (every key has one row).
 template <class T>
 T* RowMember(zvConfig* config, const wxString& section, const wxString& key)
 {
