@@ -202,7 +202,15 @@ TEST_F(EditorTest, TwoFilesInTabsTypedSavedSplitAndClosed)
     wxUIActionSimulator sim;
     bool typed = false;
     if (wxWindow::FindFocus() == ctrl && sim.Text("ok ")) {
-        Settle();
+        // Simulated keys come back through the display server, one event
+        // at a time: on a busy machine one settling may not see them all.
+        auto start = [view] {
+            std::vector<wchar_t> text;
+            view->GetTextRange(text, 0, 3);
+            return std::wstring(text.begin(), text.end());
+        };
+        for (int i = 0; i < 100 && start() != L"ok "; ++i)
+            Settle();
         typed = view->GetDocument()->IsModified();
     }
     if (!typed)
