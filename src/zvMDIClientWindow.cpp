@@ -526,35 +526,31 @@ void zvMDIClientWindow::OnRowLeftUp(wxMouseEvent& event)
         CloseTabPage(size_t(pressed));
 }
 
-void zvMDIClientWindow::OnRowMiddleUp(wxMouseEvent& event)
+int zvMDIClientWindow::SendRowTabEvent(wxMouseEvent& event, wxEventType type)
 {
     wxAuiTabCtrl* row = WrappedRowOf(event);
     if (!row)
-        return;
+        return wxNOT_FOUND;
     const int page = TabRowHitTest(row, event.GetPosition());
     if (page == wxNOT_FOUND)
-        return;
-    wxAuiNotebookEvent middle(wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP, GetId());
-    middle.SetSelection(page);
-    middle.SetEventObject(this);
-    if (GetEventHandler()->ProcessEvent(middle))
-        return;
-    if (GetWindowStyleFlag() & wxAUI_NB_MIDDLE_CLICK_CLOSE)
+        return wxNOT_FOUND;
+    wxAuiNotebookEvent tabEvent(type, GetId());
+    tabEvent.SetSelection(page);
+    tabEvent.SetEventObject(this);
+    // A handled event needs nothing more of the caller.
+    return GetEventHandler()->ProcessEvent(tabEvent) ? wxNOT_FOUND : page;
+}
+
+void zvMDIClientWindow::OnRowMiddleUp(wxMouseEvent& event)
+{
+    const int page = SendRowTabEvent(event, wxEVT_AUINOTEBOOK_TAB_MIDDLE_UP);
+    if (page != wxNOT_FOUND && (GetWindowStyleFlag() & wxAUI_NB_MIDDLE_CLICK_CLOSE))
         CloseTabPage(size_t(page));
 }
 
 void zvMDIClientWindow::OnRowRightUp(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = WrappedRowOf(event);
-    if (!row)
-        return;
-    const int page = TabRowHitTest(row, event.GetPosition());
-    if (page == wxNOT_FOUND)
-        return;
-    wxAuiNotebookEvent right(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, GetId());
-    right.SetSelection(page);
-    right.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(right);
+    SendRowTabEvent(event, wxEVT_AUINOTEBOOK_TAB_RIGHT_UP);
 }
 
 void zvMDIClientWindow::OnRowMouseOther(wxMouseEvent& event)

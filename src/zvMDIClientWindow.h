@@ -102,6 +102,10 @@ private:
     void OnRowPaint(wxPaintEvent& event);
     void OnRowLeftDown(wxMouseEvent& event);
     void OnRowLeftUp(wxMouseEvent& event);
+    // Sends the notebook's tab event of that type for the tab under the
+    // mouse in a wrapped row: the tab's index when nobody handled it, else
+    // (or with no tab there) wxNOT_FOUND.
+    int SendRowTabEvent(wxMouseEvent& event, wxEventType type);
     void OnRowMiddleUp(wxMouseEvent& event);
     void OnRowRightUp(wxMouseEvent& event);
     void OnRowMouseOther(wxMouseEvent& event);

@@ -45,9 +45,11 @@ std::string Ascii(const wxString& text)
     return out;
 }
 
+constexpr int kNameCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+
 int GroupOfName(const char* name, size_t length)
 {
-    for (int g = 0; g < 7; ++g) {
+    for (int g = 0; g < kNameCount; ++g) {
         const char* known = kNames[g];
         if (std::strlen(known) != length)
             continue;
@@ -236,6 +238,7 @@ int zvPathGroups::GroupOf(const wxString& section)
 
 void zvPathGroups::Clear()
 {
+    static_assert(kNameCount == kGroups, "one name per group");
     for (Group& group : groups_)
         group = Group();
 }

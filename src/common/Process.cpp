@@ -473,6 +473,14 @@ std::vector<std::string> SplitOutputLines(const std::string& bytes)
     return lines;
 }
 
+std::string TextToSystemBytes(const wxString& text)
+{
+    std::string bytes = text.ToStdString(wxConvLibc);
+    if (bytes.empty() && !text.empty())
+        bytes = text.utf8_string();
+    return bytes;
+}
+
 wxString OutputBytesToText(const std::string& bytes)
 {
     wxString text(bytes.c_str(), wxConvLibc, bytes.size());

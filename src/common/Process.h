@@ -67,5 +67,8 @@ std::vector<std::string> SplitOutputLines(const std::string& bytes);
 // Output bytes of a program as text: the locale's encoding, else UTF-8,
 // else byte for byte.
 wxString OutputBytesToText(const std::string& bytes);
+// Text as bytes for the system (arguments, variables, paths): the locale's
+// encoding, else UTF-8 where the locale cannot hold it.
+std::string TextToSystemBytes(const wxString& text);
 
 } // namespace qrl_util

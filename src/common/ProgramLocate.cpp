@@ -14,21 +14,12 @@ namespace qrl_util {
 
 namespace {
 
-
-std::string EncodeArg(const wxString& text)
-{
-    std::string bytes = text.ToStdString(wxConvLibc);
-    if (bytes.empty() && !text.empty())
-        bytes = text.utf8_string();
-    return bytes;
-}
-
 // Output lines of `which` run as `program`; none when it cannot start.
 wxArrayString RunWhich(const wxString& program, const wxString& name)
 {
     ProcessOptions options;
     options.searchPath = !program.Contains("/");
-    const ProcessResult result = RunProcess({EncodeArg(program), EncodeArg(name)}, options);
+    const ProcessResult result = RunProcess({TextToSystemBytes(program), TextToSystemBytes(name)}, options);
     wxArrayString lines;
     if (!result.started)
         return lines;

@@ -16,28 +16,6 @@
 
 namespace {
 
-// Program output and link targets are bytes in the system's encoding; fall
-// back to UTF-8 and then to one character per byte so nothing turns empty.
-wxString FromSystemBytes(const std::string& bytes)
-{
-    if (bytes.empty())
-        return wxString();
-    wxString text(bytes.c_str(), wxConvLibc, bytes.size());
-    if (text.empty())
-        text = wxString::FromUTF8(bytes.c_str(), bytes.size());
-    if (text.empty())
-        text = wxString::From8BitData(bytes.c_str(), bytes.size());
-    return text;
-}
-
-std::string ToSystemBytes(const wxString& text)
-{
-    std::string bytes = text.ToStdString(wxConvLibc);
-    if (bytes.empty() && !text.empty())
-        bytes = text.utf8_string();
-    return bytes;
-}
-
 // Output lines of a program run with an argument array, standard error
 // collected apart and not used.
 wxArrayString RunForLines(const std::vector<std::string>& argv)
@@ -47,7 +25,7 @@ wxArrayString RunForLines(const std::vector<std::string>& argv)
     qrl_util::ProcessResult result = qrl_util::RunProcess(argv, options);
     wxArrayString lines;
     for (const auto& line : qrl_util::SplitOutputLines(result.out))
-        lines.Add(FromSystemBytes(line));
+        lines.Add(qrl_util::OutputBytesToText(line));
     return lines;
 }
 
@@ -94,7 +72,7 @@ wxString FindProgramInPath(const wxString& program)
     wxString which = FindWhichProgram();
     if (which.empty())
         return wxString();
-    wxArrayString lines = RunForLines({ToSystemBytes(which), ToSystemBytes(program)});
+    wxArrayString lines = RunForLines({qrl_util::TextToSystemBytes(which), qrl_util::TextToSystemBytes(program)});
     return lines.empty() ? wxString() : lines[0];
 }
 
@@ -110,7 +88,7 @@ void ListLocales(wxArrayString& locales)
     if (program.empty())
         program = FindProgramInPath("locale");
     if (!program.empty()) {
-        for (const wxString& line : RunForLines({ToSystemBytes(program), "-a"}))
+        for (const wxString& line : RunForLines({qrl_util::TextToSystemBytes(program), "-a"}))
             locales.Add(line);
     }
     if (locales.empty())
@@ -125,7 +103,7 @@ wxString GetExecutablePath(bool withSeparator)
     // than a wrong one.
     if (n <= 0 || n >= 4096)
         return wxString();
-    wxFileName exe(FromSystemBytes(std::string(buf, static_cast<size_t>(n))));
+    wxFileName exe(qrl_util::OutputBytesToText(std::string(buf, static_cast<size_t>(n))));
     return exe.GetPath(withSeparator ? wxPATH_GET_SEPARATOR : 0);
 }
 

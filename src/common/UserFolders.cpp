@@ -14,29 +14,15 @@ namespace qrl_util {
 
 namespace {
 
-wxString DecodeSystem(const char* bytes)
+// An environment value; none for an unset variable.
+wxString EnvText(const char* value)
 {
-    if (!bytes || !*bytes)
-        return wxString();
-    wxString text(bytes, wxConvLibc);
-    if (text.empty())
-        text = wxString::FromUTF8(bytes);
-    if (text.empty())
-        text = wxString::From8BitData(bytes);
-    return text;
-}
-
-std::string EncodeSystem(const wxString& text)
-{
-    std::string bytes = text.ToStdString(wxConvLibc);
-    if (bytes.empty() && !text.empty())
-        bytes = text.utf8_string();
-    return bytes;
+    return value ? OutputBytesToText(value) : wxString();
 }
 
 wxString HomeWithoutSlash()
 {
-    wxString home = DecodeSystem(std::getenv("HOME"));
+    wxString home = EnvText(std::getenv("HOME"));
     if (home.EndsWith("/"))
         home.RemoveLast();
     return home;
@@ -89,11 +75,11 @@ wxString GetEnv(const wchar_t* name)
 {
     if (!name || !*name)
         return wxString();
-    const std::string key = EncodeSystem(wxString(name));
+    const std::string key = TextToSystemBytes(wxString(name));
     std::string value;
     if (GetChildEnvironment(key, value))
-        return DecodeSystem(value.c_str());
-    return DecodeSystem(std::getenv(key.c_str()));
+        return EnvText(value.c_str());
+    return EnvText(std::getenv(key.c_str()));
 }
 
 size_t GetEnvInto(const wchar_t* name, wchar_t* buffer, size_t capacity)
@@ -114,7 +100,7 @@ bool SetEnv(const wchar_t* name, const wchar_t* value)
 {
     if (!name || !*name || !value || std::wcschr(name, L'='))
         return false;
-    SetChildEnvironment(EncodeSystem(wxString(name)), EncodeSystem(wxString(value)));
+    SetChildEnvironment(TextToSystemBytes(wxString(name)), TextToSystemBytes(wxString(value)));
     return true;
 }
 

@@ -23,26 +23,17 @@ namespace qrl_util {
 
 namespace {
 
-std::string ToArg(const wxString& text)
-{
-    std::string bytes = text.ToStdString(wxConvLibc);
-    if (bytes.empty() && !text.empty())
-        bytes = text.utf8_string();
-    return bytes;
-}
-
-
 ProcessOptions MakeOptions(int flags, const wxExecuteEnv* env)
 {
     ProcessOptions options;
     options.newProcessGroup = (flags & wxEXEC_MAKE_GROUP_LEADER) != 0;
     if (env) {
-        options.workingDir = ToArg(env->cwd);
+        options.workingDir = TextToSystemBytes(env->cwd);
         // As with wxExecute, a non-empty map is the child's whole environment.
         if (!env->env.empty()) {
             options.inheritEnv = false;
             for (const auto& kv : env->env)
-                options.setEnv[ToArg(kv.first)] = ToArg(kv.second);
+                options.setEnv[TextToSystemBytes(kv.first)] = TextToSystemBytes(kv.second);
         }
     }
     return options;
@@ -218,7 +209,7 @@ std::int64_t ExecuteCommand(CMRxAbortableWindow* owner, const wchar_t* const* ar
 {
     std::vector<std::string> args;
     for (const wchar_t* const* a = argv; a && *a; ++a)
-        args.push_back(ToArg(wxString(*a)));
+        args.push_back(TextToSystemBytes(wxString(*a)));
     return RunGuarded(owner, 3, args, flags, process, env, nullptr, nullptr, TextOf(args));
 }
 
@@ -246,7 +237,7 @@ bool OpenWithDesktop(CMRxAbortableWindow* owner, const wchar_t* verb, const wcha
     // file.
     if (target.StartsWith("-"))
         target = "./" + target;
-    const std::vector<std::string> argv = {"xdg-open", ToArg(target)};
+    const std::vector<std::string> argv = {"xdg-open", TextToSystemBytes(target)};
     const std::int64_t result = RunAtLevel(owner, 2, 1, argv, 0, nullptr, nullptr, TextOf(argv));
     return result != -1 && result != 0;
 }
