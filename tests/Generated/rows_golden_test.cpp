@@ -6,21 +6,12 @@
 #include <string>
 
 #include "Generated/zvConfig.h"
+#include "SettingsTestKit.h"
 #include "TestEnv.h"
 
 namespace {
 
-class SettingsGolden : public ::testing::Test {
-protected:
-    void SetUp() override { zvConfig::SetPathsForTesting(wxString::FromUTF8(MainFile().c_str())); }
-    void TearDown() override { zvConfig::DeleteInstance(); }
-
-    std::string MainFile() const { return dir_.file("zvx.conf"); }
-    std::string VolatileFile() const { return dir_.file("zvx.conf_vol"); }
-
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-};
+class SettingsGolden : public zvtest::SettingsFilesTest {};
 
 // A value other than the loaded one that the load rules keep as it is.
 void Change(bool& v) { v = !v; }

@@ -6,20 +6,12 @@
 #include <functional>
 
 #include "Generated/zvConfig.h"
+#include "SettingsTestKit.h"
 #include "TestEnv.h"
 
 namespace {
 
-class SettingsRowsLoad : public ::testing::Test {
-protected:
-    void SetUp() override { zvConfig::SetPathsForTesting(wxString::FromUTF8(MainFile().c_str())); }
-    void TearDown() override { zvConfig::DeleteInstance(); }
-
-    std::string MainFile() const { return dir_.file("zvx.conf"); }
-
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
-};
+class SettingsRowsLoad : public zvtest::SettingsFilesTest {};
 
 wxString B(bool v) { return v ? "true" : "false"; }
 wxString I(int32_t v) { return wxString::Format("%d", v); }

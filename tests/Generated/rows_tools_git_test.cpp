@@ -10,18 +10,13 @@
 
 #include "Generated/zvConfig.h"
 #include "Generated/zvFileState.h"
+#include "SettingsTestKit.h"
 #include "TestEnv.h"
 
 namespace {
 
-class ToolsGitRows : public ::testing::Test {
+class ToolsGitRows : public zvtest::SettingsFilesTest {
 protected:
-    void SetUp() override { zvConfig::SetPathsForTesting(wxString::FromUTF8(MainFile().c_str())); }
-    void TearDown() override { zvConfig::DeleteInstance(); }
-
-    std::string MainFile() const { return dir_.file("zvx.conf"); }
-    std::string VolatileFile() const { return MainFile() + "_vol"; }
-
     // A main file holding the version line and the given sections.
     zvConfig* LoadMain(const std::string& body)
     {
@@ -35,9 +30,6 @@ protected:
         zvConfig::DeleteInstance();
         return zvConfig::Get();
     }
-
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
 };
 
 wxString B(bool v) { return v ? "true" : "false"; }

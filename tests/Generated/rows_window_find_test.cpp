@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "SettingsTestKit.h"
 #include "TestEnv.h"
 
 namespace {
 
-class WindowFindSettings : public ::testing::Test {
+class WindowFindSettings : public zvtest::SettingsFilesTest {
 protected:
-    void SetUp() override { zvConfig::SetPathsForTesting(wxString::FromUTF8(MainFile().c_str())); }
-    void TearDown() override { zvConfig::DeleteInstance(); }
-
-    std::string MainFile() const { return dir_.file("zvx.conf"); }
-    std::string VolatileFile() const { return MainFile() + "_vol"; }
-
     // Fresh object over the given file contents ("" leaves a file absent).
     zvConfig* LoadFrom(const std::string& mainText, const std::string& volatileText)
     {
@@ -32,9 +27,6 @@ protected:
             zvtest::WriteFile(VolatileFile(), "[Settings]\nConfig Version=5\n" + volatileText);
         return zvConfig::Get();
     }
-
-    zvtest::ScopedHome home_;
-    zvtest::TempDir dir_;
 };
 
 wxString B(bool v) { return v ? "true" : "false"; }

@@ -64,14 +64,7 @@ protected:
         zvConfig::DeleteInstance();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            wxYield();
-        }
-    }
+    static void Settle() { zvtest::SettleWindows(); }
 
     zvMDIClientWindow* Notebook() const { return frame_->GetDocumentNotebook(); }
 

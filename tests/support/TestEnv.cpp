@@ -112,6 +112,16 @@ std::string SourceDir()
     return s ? s : ".";
 }
 
+void SettleWindows()
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    for (int i = 0; app && i < 5; ++i) {
+        app->ProcessPendingEvents();
+        app->ProcessIdle();
+        app->Yield();
+    }
+}
+
 bool PumpUntil(const std::function<bool()>& pred)
 {
     for (int i = 0; i < 30000; ++i) {

@@ -55,6 +55,10 @@ std::string SourceDir();
 // did not come about within a generous watchdog.
 bool PumpUntil(const std::function<bool()>& pred);
 
+// A few rounds of queued events, idle handling and the display's own events,
+// for windows to settle after a change.
+void SettleWindows();
+
 // Command line that runs this test program with one gtest filter as an
 // unprivileged user when the tests run as root (access rights cannot fail
 // for root). The program runs from a copy in dir: the build tree may lie
