@@ -29,11 +29,6 @@ int32_t ReadChoice(const wxString& token, int32_t last)
     return value >= 0 && value <= last ? value : 0;
 }
 
-int32_t ClampInt(int32_t value, int32_t low, int32_t high)
-{
-    return std::min(std::max(value, low), high);
-}
-
 // Two lists whose items belong together by position: the shorter one is
 // filled with empty items. A stored list loses its empty last items, so
 // this also brings back an empty title or text of the last entry.
@@ -170,9 +165,9 @@ void ApplyValueRules(zvConfig& c)
 {
     // The File menu sizes its lists by these; the settings page keeps them
     // within 1..25, and so does a hand-edited file.
-    c.m_MaxRecentFilesCount = ClampInt(c.m_MaxRecentFilesCount, 1, 25);
-    c.m_MaxRecentRemoteFilesCount = ClampInt(c.m_MaxRecentRemoteFilesCount, 1, 25);
-    c.m_MaxRecentProjectsCount = ClampInt(c.m_MaxRecentProjectsCount, 1, 25);
+    c.m_MaxRecentFilesCount = std::clamp<int32_t>(c.m_MaxRecentFilesCount, 1, 25);
+    c.m_MaxRecentRemoteFilesCount = std::clamp<int32_t>(c.m_MaxRecentRemoteFilesCount, 1, 25);
+    c.m_MaxRecentProjectsCount = std::clamp<int32_t>(c.m_MaxRecentProjectsCount, 1, 25);
     // Indices into fixed tables: an unknown one takes the default.
     if (c.m_KeyMapMode < 0 || c.m_KeyMapMode > 4)
         c.m_KeyMapMode = 0;

@@ -23,11 +23,6 @@ const int32_t kMaxMainWindows = 10;
 const size_t kMaxSearchTextChars = 2048;
 const size_t kMaxHistoryItems = 100;
 
-void ClampInt(int32_t& value, int32_t low, int32_t high)
-{
-    value = std::min(std::max(value, low), high);
-}
-
 // An over-long item is dropped rather than cut: a cut search text would find
 // something else when picked again. Empty items are dropped too: nobody
 // searches for nothing, and an empty last item would not survive the stored
@@ -54,8 +49,8 @@ void BoundSearchText(wxString& text)
 // the program ran is stored in range.
 static void ApplyWindowFindRules(zvConfig& c)
 {
-    ClampInt(c.m_ListLinesLineColWidth, kMinListColumnWidth, kMaxListColumnWidth);
-    ClampInt(c.m_ListLinesStringColWidth, kMinListColumnWidth, kMaxListColumnWidth);
+    c.m_ListLinesLineColWidth = std::clamp(c.m_ListLinesLineColWidth, kMinListColumnWidth, kMaxListColumnWidth);
+    c.m_ListLinesStringColWidth = std::clamp(c.m_ListLinesStringColWidth, kMinListColumnWidth, kMaxListColumnWidth);
     if (c.m_MainWndCount < 0 || c.m_MainWndCount > kMaxMainWindows)
         c.m_MainWndCount = kMaxMainWindows;
     // pages are indices; how many there are is the settings dialog's business
