@@ -29,9 +29,16 @@ function(zvx_add_library name)
   endif()
 endfunction()
 
+# Every test program that needs no display: the sanitizer tree builds just
+# these (cmake --build build-sanitize --target headless-tests) and runs them
+# with ctest -L headless. The shared data is staged for the tests that read it.
+add_custom_target(headless-tests)
+add_dependencies(headless-tests zvx_data)
+
 # zvx_add_test(<name> SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
 # A GoogleTest program run by CTest through tests/run-test, which gives it a
 # fresh HOME, TMPDIR and settings folder, and a display under Xvfb when asked.
+# A test without DISPLAY is labelled headless.
 function(zvx_add_test name)
   cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -42,6 +49,8 @@ function(zvx_add_test name)
   else()
     target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_base)
     set(_disp "")
+    list(APPEND A_LABELS headless)
+    add_dependencies(headless-tests ${name})
   endif()
   add_test(NAME ${name}
            COMMAND ${PROJECT_SOURCE_DIR}/tests/run-test ${_disp} $<TARGET_FILE:${name}>)
