@@ -1,3 +1,8 @@
 # Fuzz targets of the parsers in the headless libraries: line ends, code
 # pages, settings value texts and the regular expressions.
 zvx_add_fuzzer(fuzz_lineends SOURCES ${ZVX_FUZZ_DIR}/lineends_fuzz.cpp LIBS zv_common)
+zvx_add_fuzzer(fuzz_settingvalues SOURCES ${ZVX_FUZZ_DIR}/settingvalues_fuzz.cpp LIBS zv_generated)
+zvx_add_fuzzer(fuzz_converter SOURCES ${ZVX_FUZZ_DIR}/converter_fuzz.cpp LIBS zv_util)
+zvx_add_fuzzer(fuzz_legacyregex SOURCES ${ZVX_FUZZ_DIR}/legacyregex_fuzz.cpp LIBS zv_findreplace)
+zvx_add_fuzzer(fuzz_research SOURCES ${ZVX_FUZZ_DIR}/research_fuzz.cpp LIBS zv_common)
+zvx_add_fuzzer(fuzz_charbuffer SOURCES ${ZVX_FUZZ_DIR}/charbuffer_fuzz.cpp LIBS zv_util)
