@@ -55,7 +55,7 @@ bool DocumentShownIn(wxDocument* doc, const wxWindow* frame)
 zvMDIParentFrame::~zvMDIParentFrame()
 {
     wxAppConsole* app = wxAppConsole::GetInstance();
-    if (app && !wxDynamicCast(app, wxApp) && !g_hiddenConsoleApp) {
+    if (app && !dynamic_cast<wxApp*>(app) && !g_hiddenConsoleApp) {
         g_hiddenConsoleApp = app;
         wxAppConsole::SetInstance(nullptr);
     }

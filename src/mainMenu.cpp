@@ -114,8 +114,8 @@ void zvMain::RebuildMenuBar()
         SetMenuBar(nullptr);
         // A rebuild may run inside a command of the old bar: it goes when
         // the event loop is idle.
-        if (wxTheApp)
-            wxTheApp->ScheduleForDestruction(old);
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->ScheduleForDestruction(old);
         else
             delete old;
     }

@@ -34,7 +34,8 @@ zvDocument* zvDocManager::OpenDocumentEx(const wxString& path, int64_t line, int
 
 bool zvDocManager::OpenFilesFromDialog()
 {
-    wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    auto* app = dynamic_cast<wxApp*>(wxAppConsole::GetInstance());
+    wxWindow* parent = app ? app->GetTopWindow() : nullptr;
     wxFileDialog dialog(parent, _("Open"), GetLastDirectory(), wxEmptyString, "*",
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)

@@ -31,7 +31,13 @@ zvDocAsker* s_asker = nullptr;
 bool s_tempFilesDisabled = false;
 bool s_newDocumentMade = false;
 
-bool HasGui() { return wxTheApp && wxTheApp->IsGUI(); }
+// Not wxTheApp: it downcasts to wxApp the console application object that
+// tools and tests without a display run.
+bool HasGui()
+{
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
+}
 
 // Reads exactly n bytes from offset 0 (fewer only at the end of the file).
 bool ReadBlock(wxFile& file, std::vector<char>& block, int64_t n)

@@ -22,7 +22,7 @@ namespace {
 // The busy cursor needs a display; tools and tests without one go without.
 std::unique_ptr<wxBusyCursor> BusyCursorIfGui()
 {
-    if (wxTheApp && wxTheApp->IsGUI())
+    if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
         return std::make_unique<wxBusyCursor>();
     return nullptr;
 }

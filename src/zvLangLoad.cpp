@@ -122,7 +122,7 @@ void DefaultErrorReporter(const wxString& message)
 {
     ZV_LOG_ALWAYS << message << std::endl;
     // A message box only where a GUI application runs; tools and tests log.
-    if (wxTheApp && wxTheApp->IsGUI())
+    if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
         wxMessageBox(message, wxS("Zavrine"), wxOK | wxICON_ERROR, nullptr);
 }
 

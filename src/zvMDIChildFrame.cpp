@@ -184,8 +184,8 @@ bool zvMDIChildFrame::Destroy()
     }
     // Deleted once the events under way are done, as a tab's window is.
     wxWindow::Show(false);
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(this);
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ScheduleForDestruction(this);
     else
         delete this;
     return true;
@@ -311,10 +311,11 @@ void zvMDIChildFrame::OnCloseWindow(wxCloseEvent& event)
     view->RemovePane(nullptr);
     delete view;  // leaves the document, which goes with its last view
     Destroy();
-    if (otherViews && wxTheApp) {
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (otherViews && app) {
         wxCommandEvent* titles = new wxCommandEvent(zvEVT_UPDATE_DOCUMENT_TITLES);
         titles->SetString(name);
-        wxTheApp->QueueEvent(titles);
+        app->QueueEvent(titles);
     }
 }
 

@@ -29,7 +29,7 @@ constexpr int32_t kStringBits = 4 | 8 | 16 | 32;
 void ReportTableFailure(const char* file, int line, const char* what)
 {
     LogStream(file, line, true) << "zvTextCtrl: " << what << std::endl;
-    if (wxTheApp && wxTheApp->IsGUI())
+    if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
         wxMessageBox(_("Cannot allocate memory for text expansion"), wxS("Zavrine"), wxOK | wxICON_WARNING);
 }
 

@@ -26,7 +26,7 @@ void ReportNoMemory(const char* file, int line, const char* what, bool log)
     (void)line;
     if (log)
         LogStream("zvMLCtrl", 535, true) << what << std::endl;
-    if (wxTheApp && wxTheApp->IsGUI())
+    if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
         wxMessageBox(_("Cannot allocate memory for text expansion"), wxS("Zavrine"), wxOK | wxICON_WARNING);
 }
 

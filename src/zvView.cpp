@@ -21,7 +21,13 @@ namespace {
 bool g_hasDoubleClickX = false;
 bool g_hasDoubleClickY = false;
 
-bool HasGui() { return wxTheApp && wxTheApp->IsGUI(); }
+// Not wxTheApp: it downcasts to wxApp the console application object that
+// tools and tests without a display run.
+bool HasGui()
+{
+    const wxAppConsole* app = wxAppConsole::GetInstance();
+    return app && app->IsGUI();
+}
 
 // The text cursor of the panes: an arrow pointing up and to the left with
 // lines of text beside its lower half. '#' black, '.' white.
@@ -107,7 +113,7 @@ void ResetPane(viewData& pane)
 
 zvView::zvView()
 {
-    if (wxTheApp)
+    if (wxAppConsole::GetInstance())
         m_timer = std::make_unique<wxTimer>();
     InitState();
     BuildSharedCursor();
@@ -180,8 +186,8 @@ bool zvView::OnCreate(wxDocument* doc, long flags)
     wxWindow* parent = nullptr;
     if (ZvxApp* app = ZvxApp::Get())
         parent = app->GetMainFrame();
-    else if (wxTheApp)
-        parent = wxDynamicCast(wxTheApp->GetTopWindow(), wxAuiMDIParentFrame);
+    else if (auto* gui = dynamic_cast<wxApp*>(wxAppConsole::GetInstance()))
+        parent = dynamic_cast<wxAuiMDIParentFrame*>(gui->GetTopWindow());
     zvMDIChildFrame* frame = new zvMDIChildFrame(doc, this, parent, wxID_ANY, title);
     if (m_frame != frame || !m_panes[0].textCtrl) {
         SetFrame(nullptr);

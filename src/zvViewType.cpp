@@ -83,7 +83,7 @@ void ReportError(zvDocument* doc, const wxString& message)
     LogStream("zvView", __LINE__, true) << message.utf8_str().data() << std::endl;
     if (doc)
         doc->ShowError(message, false);
-    else if (wxTheApp && wxTheApp->IsGUI())
+    else if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
         wxMessageBox(message, _("Zavrine"), wxOK | wxICON_ERROR);
 }
 

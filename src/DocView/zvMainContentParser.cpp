@@ -88,7 +88,7 @@ void zvMain::CloseContentParser()
     // Free what the thread posted before it was detached (an index may be
     // among it). One round per queued event: inside a yield some events are
     // held back, and the loop must not wait for them.
-    for (size_t n = QueuedEventCount(); n > 0 && wxTheApp && QueuedEventCount() > 0; --n)
+    for (size_t n = QueuedEventCount(); n > 0 && wxAppConsole::GetInstance() && QueuedEventCount() > 0; --n)
         ProcessPendingEvents();
 }
 

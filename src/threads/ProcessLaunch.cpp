@@ -61,8 +61,8 @@ ProcessResult RunWaiting(const std::vector<std::string>& argv, const ProcessOpti
             // here as well.
             if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 loop->YieldFor(wxEVT_CATEGORY_ALL & ~wxEVT_CATEGORY_USER_INPUT);
-            if (wxTheApp)
-                wxTheApp->ProcessPendingEvents();
+            if (wxAppConsole* app = wxAppConsole::GetInstance())
+                app->ProcessPendingEvents();
             wxMilliSleep(1);
         }
     } catch (...) {
@@ -78,12 +78,15 @@ ProcessResult RunWaiting(const std::vector<std::string>& argv, const ProcessOpti
 // thread, as wxExecute does.
 void NotifyProcess(wxProcess* process, long pid, const ProcessResult& result)
 {
-    if (!process || !wxTheApp)
+    // The console form of the instance: wxTheApp would downcast the console
+    // application object of tools and tests to wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (!process || !app)
         return;
     const std::string out = result.out;
     const std::string err = result.err;
     const int code = result.exitCode;
-    wxTheApp->CallAfter([process, pid, out, err, code] {
+    app->CallAfter([process, pid, out, err, code] {
         if (process->IsRedirected()) {
             wxMemoryOutputStream outBytes, errBytes;
             outBytes.Write(out.data(), out.size());

@@ -428,7 +428,7 @@ public:
         return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_done >= count; });
     }
     // Handles the queued notifications on this (the GUI) thread.
-    void Handle() { wxTheApp->ProcessPendingEvents(); }
+    void Handle() { wxAppConsole::GetInstance()->ProcessPendingEvents(); }
     bool WaitAndHandle(int count)
     {
         if (!Wait(count))
@@ -448,7 +448,7 @@ protected:
     void SetUp() override
     {
         ContentParserTest::SetUp();
-        ASSERT_NE(wxTheApp, nullptr);
+        ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
         ASSERT_TRUE(frame_.CreateContentParser());
     }
     void TearDown() override

@@ -291,7 +291,7 @@ class IPCExchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        loop_.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop_.reset(wxAppConsole::GetInstance()->GetTraits()->CreateEventLoop());
         activator_.reset(new wxEventLoopActivator(loop_.get()));
         socket_ = dir_.file("sock");
         server_ = new zvIPCServer(&recorder_);
@@ -328,7 +328,7 @@ protected:
     {
         for (int i = 0; i < 60000 && !until(); ++i) {
             loop_->DispatchTimeout(5);
-            wxTheApp->ProcessPendingEvents();
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
         }
         return until();
     }
