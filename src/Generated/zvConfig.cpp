@@ -20,6 +20,7 @@
 
 #include "common/Log.h"
 #include "common/SafeFile.h"
+#include "Generated/zvSettingsRepair.h"
 
 zvConfig* zvConfig::s_instance = nullptr;
 
@@ -148,6 +149,21 @@ std::unique_ptr<wxFileConfig> zvConfig::OpenFile(const wxString& path, bool isVo
     // empty configuration; the version check then resets it.
     std::string bytes;
     if (IsRegularFile(path) && ReadAllBytes(path, bytes)) {
+        // A damaged or hand-merged file is mended before the toolkit sees
+        // it; the file as found stays beside it until the next save.
+        SettingsRepairReport repair;
+        bytes = RepairSettingsText(bytes, &repair);
+        if (repair.Changed()) {
+            const wxString copy = path + wxS(".bak");
+            std::string error;
+            const bool kept = qrl_util::CopyFileSafely(ToNative(path), ToNative(copy), kFileMode, &error);
+            ZV_LOG_ALWAYS << "Settings file " << path << " repaired: " << repair.Describe() << ". "
+                          << (kept ? "The file as found is kept as " + copy.utf8_string()
+                                   : "No copy of the file as found could be kept: " + error)
+                          << std::endl;
+        } else if (repair.unreadableLines) {
+            ZV_LOG_ALWAYS << "Settings file " << path << ": " << repair.Describe() << std::endl;
+        }
         if (isVolatile && m_pathGroupsOn)
             bytes = m_pathGroups.Take(bytes);
         wxMemoryInputStream in(bytes.data(), bytes.size());
@@ -300,6 +316,7 @@ bool zvConfig::WriteFileToDisk(bool isVolatile)
     std::string bytes(static_cast<const char*>(buf->GetBufferStart()), static_cast<size_t>(mem.GetLength()));
     if (isVolatile && m_pathGroupsOn)
         bytes = m_pathGroups.Merge(bytes);
+    KeepLeadingFeff(bytes);
 
     std::string error;
     if (!qrl_util::ReplaceFileContents(ToNative(path), bytes, kFileMode, &error)) {

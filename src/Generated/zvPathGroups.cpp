@@ -1,6 +1,10 @@
 #include "Generated/zvPathGroups.h"
+#include "Generated/zvSettingsRepair.h"
 
 #include <cstring>
+#include <cwctype>
+#include <string>
+#include <vector>
 
 #include <wx/fileconf.h>
 #include <wx/strconv.h>
@@ -65,24 +69,29 @@ int GroupOfName(const char* name, size_t length)
 constexpr int kNotHeader = -2;
 constexpr int kOtherGroup = -1;
 
-// A group header ("[File\ State]", blanks before it and a comment after it
-// allowed): the group's index, kOtherGroup, or kNotHeader.
+// A group header, named as the toolkit names groups ("[File\ State]" and
+// "[/file state]" are one group): the group's index, kOtherGroup, or
+// kNotHeader (also for a header without its closing bracket, which the
+// toolkit skips).
 int HeaderGroup(const char* line, size_t length)
 {
-    size_t i = 0;
-    while (i < length && IsBlank(line[i]))
-        ++i;
-    if (i == length || line[i] != '[')
+    std::wstring path;
+    if (!SettingsHeaderPath(line, length, path))
         return kNotHeader;
-    std::string name;
-    for (++i; i < length; ++i) {
-        if (line[i] == ']')
-            return GroupOfName(name.data(), name.size());
-        if (line[i] == '\\' && i + 1 < length)
-            ++i;
-        name += line[i];
-    }
-    return kOtherGroup;  // no closing bracket: left to the toolkit to judge
+    static const std::vector<std::wstring> folded = [] {
+        std::vector<std::wstring> names;
+        for (const char* name : kNames) {
+            std::wstring wide;
+            for (const char* c = name; *c; ++c)
+                wide.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*c))));
+            names.push_back(wide);
+        }
+        return names;
+    }();
+    for (size_t g = 0; g < folded.size(); ++g)
+        if (path == folded[g])
+            return static_cast<int>(g);
+    return kOtherGroup;
 }
 
 bool IsCommentOrBlank(const char* line, size_t length)

@@ -191,3 +191,38 @@ TEST(PathGroups, WindowsLineEndsAndAByteOrderMarkAreRead)
 }
 
 } // namespace
+
+// Headers the toolkit takes for the same group: spelled as a path, in other
+// letters, with escapes. The entries are the groups' own and a save writes
+// the group under one header only (a second one made the toolkit assert at
+// the next start).
+TEST(PathGroups, HeadersNamingTheGroupAsAPathAreTheGroup)
+{
+    const char* const headers[] = {"[/file state]", "[FILE\\ STATE]", "[x/../File State/]", "  [File State] ; note"};
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        Opened opened(std::string(kSettings) + header + "\n2F61=1,2\n");
+        EXPECT_EQ(Read(opened.groups, "File State", "2F61"), wxString("1,2"));
+        opened.groups.Write("File State", "2F62", "3,4");
+        const std::string saved = opened.Save();
+        size_t headerLines = 0;
+        for (size_t at = 0; at < saved.size(); at = saved.find('\n', at) + 1) {
+            const size_t first = saved.find_first_not_of(' ', at);
+            headerLines += first < saved.size() && saved[first] == '[';
+            if (saved.find('\n', at) == std::string::npos)
+                break;
+        }
+        EXPECT_EQ(headerLines, 2u) << saved;  // [Settings] and the group
+        Opened again(saved);
+        EXPECT_EQ(Read(again.groups, "File State", "2F61"), wxString("1,2")) << saved;
+        EXPECT_EQ(Read(again.groups, "File State", "2F62"), wxString("3,4")) << saved;
+    }
+}
+
+// A header without its closing bracket is no header for the toolkit: the
+// entries after it stay in the group above.
+TEST(PathGroups, UnclosedHeaderLeavesTheGroupAsItWas)
+{
+    Opened opened(std::string(kSettings) + "[File State]\n[unclosed\n2F61=1\n");
+    EXPECT_EQ(Read(opened.groups, "File State", "2F61"), wxString("1"));
+}

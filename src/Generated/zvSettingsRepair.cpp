@@ -1,0 +1,374 @@
+#include "Generated/zvSettingsRepair.h"
+
+#include <cwctype>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/confbase.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+namespace {
+
+const size_t kNone = static_cast<size_t>(-1);
+// Marks a line written as a comment in a group's body.
+const size_t kCommented = size_t(1) << (sizeof(size_t) * 8 - 1);
+
+// ---- text ------------------------------------------------------------------
+
+bool StartsWith(const std::string& bytes, const char* prefix, size_t length)
+{
+    return bytes.size() >= length && bytes.compare(0, length, prefix, length) == 0;
+}
+
+// UTF-8 where the bytes are UTF-8; any other byte stands for the ISO-8859-1
+// character of its value, so an older Latin-1 file reads as it always did
+// and a file with a few stray bytes keeps its UTF-8 text.
+void DecodeUtf8Lenient(const char* data, size_t size, std::wstring& out, size_t& invalid)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* end = p + size;
+    out.reserve(out.size() + size);
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) {
+            out.push_back(static_cast<wchar_t>(c));
+            ++p;
+            continue;
+        }
+        int extra = 0;
+        unsigned cp = 0;
+        unsigned min = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1; cp = c & 0x1F; min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2; cp = c & 0x0F; min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3; cp = c & 0x07; min = 0x10000;
+        }
+        bool ok = extra > 0 && end - p > extra;
+        for (int i = 1; ok && i <= extra; ++i) {
+            const unsigned cc = p[i];
+            ok = (cc & 0xC0) == 0x80;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok) {
+            out.push_back(static_cast<wchar_t>(c));
+            ++invalid;
+            ++p;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        p += extra + 1;
+    }
+}
+
+void EncodeUtf8(const wchar_t* text, size_t length, std::string& out)
+{
+    for (size_t i = 0; i < length; ++i) {
+        unsigned cp = static_cast<unsigned>(text[i]);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+// The whole file as characters, without NUL bytes.
+std::wstring DecodeText(const std::string& bytes, SettingsRepairReport& report)
+{
+    std::wstring text;
+    struct Wide {
+        const char* bom;
+        size_t length;
+        const wxMBConv* conv;
+    };
+    static const wxMBConvUTF32LE utf32le;
+    static const wxMBConvUTF32BE utf32be;
+    static const wxMBConvUTF16LE utf16le;
+    static const wxMBConvUTF16BE utf16be;
+    // UTF-32 first: its little-endian mark begins like UTF-16's.
+    static const Wide wides[] = {
+        {"\xFF\xFE\x00\x00", 4, &utf32le},
+        {"\x00\x00\xFE\xFF", 4, &utf32be},
+        {"\xFF\xFE", 2, &utf16le},
+        {"\xFE\xFF", 2, &utf16be},
+    };
+    bool decoded = false;
+    for (const Wide& wide : wides) {
+        if (!StartsWith(bytes, wide.bom, wide.length))
+            continue;
+        size_t length = 0;
+        const wxWCharBuffer buffer =
+            wide.conv->cMB2WC(bytes.data() + wide.length, bytes.size() - wide.length, &length);
+        if (buffer.data() && length != wxCONV_FAILED) {
+            text.assign(buffer.data(), length);
+            report.wideText = true;
+            decoded = true;
+        }
+        break;
+    }
+    if (!decoded) {
+        const size_t start = StartsWith(bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
+        DecodeUtf8Lenient(bytes.data() + start, bytes.size() - start, text, report.invalidBytes);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\0')
+            ++report.nulBytes;
+        else
+            text[kept++] = text[i];
+    }
+    text.resize(kept);
+    return text;
+}
+
+// ---- lines, read as the toolkit's INI class reads them -----------------------
+
+struct Line {
+    size_t begin;
+    size_t end;
+};
+
+std::vector<Line> SplitLines(const std::wstring& text)
+{
+    std::vector<Line> lines;
+    size_t from = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = text[i];
+        if (c != L'\n' && c != L'\r')
+            continue;
+        lines.push_back({from, i});
+        if (c == L'\r' && i + 1 < n && text[i + 1] == L'\n')
+            ++i;
+        from = i + 1;
+    }
+    if (from < n)
+        lines.push_back({from, n});
+    return lines;
+}
+
+// Removes the backslash of every escaped character, as the INI class does
+// with group and key names.
+std::wstring UnescapeName(const wchar_t* p, const wchar_t* end)
+{
+    std::wstring name;
+    for (; p < end; ++p) {
+        if (*p == L'\\' && ++p == end)
+            break;
+        name.push_back(*p);
+    }
+    return name;
+}
+
+std::wstring Folded(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return text;
+}
+
+enum class Kind { Other, Header, Entry, Nameless };
+
+// What a line is, and the folded name of its group (a path of components,
+// "" for the top level) or of its key.
+Kind Classify(const wchar_t* p, const wchar_t* end, std::wstring& name)
+{
+    while (p < end && std::iswspace(static_cast<wint_t>(*p)))
+        ++p;
+    if (p == end || *p == L';' || *p == L'#')
+        return Kind::Other;
+    if (*p == L'[') {
+        const wchar_t* close = p + 1;
+        while (close < end && *close != L']') {
+            if (*close == L'\\')
+                ++close;
+            if (close < end)
+                ++close;
+        }
+        if (close >= end)
+            return Kind::Other;  // no closing bracket: the class skips the line
+        // Components as the configuration classes split a path, "." and ".."
+        // included; the class names the group by them.
+        wxArrayString parts;
+        {
+            wxLogNull quiet;  // "extra '..'" is only a warning
+            wxSplitPath(parts, wxString(L"/") + wxString(UnescapeName(p + 1, close)));
+        }
+        std::wstring path;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i)
+                path.push_back(L'/');
+            path += parts[i].ToStdWstring();
+        }
+        name = Folded(std::move(path));
+        return Kind::Header;
+    }
+    const wchar_t* eq = p;
+    while (eq < end && *eq != L'=') {
+        if (*eq == L'\\' && ++eq == end)
+            break;
+        ++eq;
+    }
+    if (eq >= end)
+        return Kind::Other;  // no "=": the class skips the line
+    const wchar_t* keyEnd = eq;
+    while (keyEnd > p && static_cast<unsigned>(keyEnd[-1]) < 127 && std::iswspace(static_cast<wint_t>(keyEnd[-1])))
+        --keyEnd;
+    std::wstring key = UnescapeName(p, keyEnd);
+    // A leading "!" marks a key the class will not change; it names the same key.
+    if (!key.empty() && key[0] == L'!')
+        key.erase(0, 1);
+    if (key.empty())
+        return Kind::Nameless;  // the class asserts on an entry without a name
+    name = Folded(std::move(key));
+    return Kind::Entry;
+}
+
+struct Group {
+    size_t header = kNone;                            // its first header line
+    std::vector<size_t> body;                         // lines in order
+    std::unordered_map<std::wstring, size_t> keys;    // folded key -> place in body
+};
+
+} // namespace
+
+void KeepLeadingFeff(std::string& utf8)
+{
+    if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        utf8.insert(0, "\xEF\xBB\xBF");
+}
+
+bool SettingsHeaderPath(const char* line, size_t length, std::wstring& foldedPath)
+{
+    // Most lines are told apart by their first byte, without decoding.
+    size_t i = 0;
+    while (i < length && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r')))
+        ++i;
+    if (i == length || (line[i] != '[' && static_cast<unsigned char>(line[i]) < 0x80))
+        return false;
+    std::wstring text;
+    size_t invalid = 0;
+    DecodeUtf8Lenient(line, length, text, invalid);
+    return Classify(text.data(), text.data() + text.size(), foldedPath) == Kind::Header;
+}
+
+std::string SettingsRepairReport::Describe() const
+{
+    std::ostringstream text;
+    const char* sep = "";
+    auto item = [&](size_t count, const char* one, const char* many) {
+        if (!count)
+            return;
+        text << sep << count << ' ' << (count == 1 ? one : many);
+        sep = ", ";
+    };
+    if (wideText) {
+        text << sep << "UTF-16 or UTF-32 text read and written back as UTF-8";
+        sep = ", ";
+    }
+    item(mergedHeaders, "repeated group header merged into its group",
+         "repeated group headers merged into their groups");
+    item(duplicateKeys, "key given twice (the later value kept)", "keys given twice (the later values kept)");
+    item(namelessEntries, "entry without a name kept as a comment", "entries without a name kept as comments");
+    item(nulBytes, "NUL byte removed", "NUL bytes removed");
+    item(invalidBytes, "byte that is not UTF-8 read as ISO-8859-1", "bytes that are not UTF-8 read as ISO-8859-1");
+    item(unreadableLines, "unreadable line kept as it is", "unreadable lines kept as they are");
+    return text.str();
+}
+
+std::string RepairSettingsText(const std::string& bytes, SettingsRepairReport* reportOut)
+{
+    SettingsRepairReport report;
+    const std::wstring text = DecodeText(bytes, report);
+    const std::vector<Line> lines = SplitLines(text);
+
+    std::vector<Group> groups(1);  // [0]: the top level, before any header
+    std::unordered_map<std::wstring, size_t> groupIndex;
+    groupIndex.emplace(std::wstring(), 0);
+    size_t current = 0;
+    std::wstring name;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wchar_t* begin = text.data() + lines[i].begin;
+        const wchar_t* end = text.data() + lines[i].end;
+        switch (Classify(begin, end, name)) {
+        case Kind::Header: {
+            const auto found = groupIndex.emplace(name, groups.size());
+            current = found.first->second;
+            if (found.second) {
+                groups.emplace_back();
+                groups.back().header = i;
+            } else {
+                ++report.mergedHeaders;  // the header goes, its lines join the group
+            }
+            break;
+        }
+        case Kind::Entry: {
+            Group& group = groups[current];
+            const auto found = group.keys.emplace(name, group.body.size());
+            if (found.second) {
+                group.body.push_back(i);
+            } else {
+                // The later value wins, in the place of the first line.
+                group.body[found.first->second] = i;
+                ++report.duplicateKeys;
+            }
+            break;
+        }
+        case Kind::Nameless:
+            // Kept as a comment, so its value stays in the file for the user.
+            ++report.namelessEntries;
+            groups[current].body.push_back(kCommented | i);
+            break;
+        case Kind::Other: {
+            const wchar_t* p = begin;
+            while (p < end && std::iswspace(static_cast<wint_t>(*p)))
+                ++p;
+            if (p < end && *p != L';' && *p != L'#')
+                ++report.unreadableLines;
+            groups[current].body.push_back(i);
+            break;
+        }
+        }
+    }
+
+    if (reportOut)
+        *reportOut = report;
+    if (!report.Changed())
+        return bytes;
+
+    std::string out;
+    out.reserve(bytes.size() + 16);
+    auto emit = [&](size_t line) {
+        if (line & kCommented) {
+            line &= ~kCommented;
+            out += "; ";
+        }
+        EncodeUtf8(text.data() + lines[line].begin, lines[line].end - lines[line].begin, out);
+        out.push_back('\n');
+    };
+    for (const Group& group : groups) {
+        if (group.header != kNone)
+            emit(group.header);
+        for (size_t line : group.body)
+            emit(line);
+    }
+    KeepLeadingFeff(out);
+    return out;
+}
