@@ -1,6 +1,7 @@
 #include "Generated/SettingValues.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cwchar>
 
 #include "common/HexCodec.h"
@@ -30,10 +31,12 @@ wxArrayString SplitStored(const wxString& text, wxUniChar separator)
 }
 
 namespace {
-int64_t ParseLeading(const wxString& text, int base, bool* overflow)
+int64_t ParseLeading(const wxString& text, int base, bool* overflow, bool* digits = nullptr)
 {
     if (overflow)
         *overflow = false;
+    if (digits)
+        *digits = false;
     if (text.empty())
         return 0;
     const wxWCharBuffer buf = text.wc_str();
@@ -45,6 +48,8 @@ int64_t ParseLeading(const wxString& text, int base, bool* overflow)
         *overflow = true;
     if (end == start)
         return 0;
+    if (digits)
+        *digits = true;
     return static_cast<int64_t>(v);
 }
 } // namespace
@@ -61,6 +66,32 @@ int32_t ParseLeadingInt32(const wxString& text)
     if (overflow)
         return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
+RowNumber ReadRowInt32(const wxString& text, int32_t& value)
+{
+    bool overflow = false;
+    bool digits = false;
+    const int64_t v = ParseLeading(text, 10, &overflow, &digits);
+    if (!digits)
+        return RowNumber::NotANumber;
+    if (overflow || v < INT32_MIN || v > INT32_MAX)
+        return RowNumber::TooLarge;
+    value = static_cast<int32_t>(v);
+    return RowNumber::Read;
+}
+
+RowNumber ReadRowByte(const wxString& text, uint8_t& value)
+{
+    bool overflow = false;
+    bool digits = false;
+    const int64_t v = ParseLeading(text, 16, &overflow, &digits);
+    if (!digits)
+        return RowNumber::NotANumber;
+    if (overflow || v < 0 || v > 0xFF)
+        return RowNumber::TooLarge;
+    value = static_cast<uint8_t>(v);
+    return RowNumber::Read;
 }
 
 } // namespace zv_settings

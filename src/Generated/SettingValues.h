@@ -30,7 +30,9 @@ void SettingTextToBool(bool& value, const wxString& text,
                        const wxString& aux1 = wxEmptyString, const wxString& aux2 = wxEmptyString);
 
 // int: "%d"; reads the leading decimal number, keeps its low 32 bits, and
-// gives 0 for no digits or a number beyond 64 bits.
+// gives 0 for no digits or a number beyond 64 bits. The settings rows do
+// not read this way: they use zv_settings::ReadRowInt32 and fall back to
+// their default (see zvConfigLoadSave.cpp).
 void SettingIntToText(int32_t value, wxString& text,
                       const wxString& aux1 = wxEmptyString, const wxString& aux2 = wxEmptyString);
 void SettingTextToInt(int32_t& value, const wxString& text,
@@ -88,5 +90,21 @@ int64_t ParseLeadingInt64(const wxString& text, bool* overflow = nullptr);
 
 // The int rule: low 32 bits of the leading number, 0 on no digits or overflow.
 int32_t ParseLeadingInt32(const wxString& text);
+
+// How the text of a settings row reads as a number.
+enum class RowNumber {
+    Read,        // value holds the number
+    NotANumber,  // no digits after optional leading blanks and a sign
+    TooLarge,    // beyond what the row's type holds
+};
+
+// The leading decimal number, as ParseLeadingInt32 finds it, but telling a
+// text without digits and a number beyond 32 bits apart instead of giving 0
+// or cutting bits off. value is set only on Read.
+RowNumber ReadRowInt32(const wxString& text, int32_t& value);
+
+// The leading hexadecimal number ("0x" optional), as SettingHexTextToByte
+// finds it; TooLarge for anything outside 0..255 (negative numbers too).
+RowNumber ReadRowByte(const wxString& text, uint8_t& value);
 
 } // namespace zv_settings

@@ -8,6 +8,7 @@
 
 #include "Generated/zvConfig.h"
 #include "common/HexCodec.h"
+#include "common/Log.h"
 
 #define ZV_FILE_Main false
 #define ZV_FILE_Volatile true
@@ -111,13 +112,216 @@ private:
 };
 } // namespace
 
+// ---- numbers a hand-edited file may hold -----------------------------------
+//
+// A stored number is never used as given when it cannot be: a text without
+// a number, or one beyond what the row's type holds, gives the row's
+// default; a number outside the row's range (rows/ranges.def) is brought
+// back by the row's rule. Each repair is one log record, and the member then
+// differs from the file's text, so the next save stores the repaired value.
+
+namespace {
+
+using zv_settings::RowNumber;
+
+enum class OutOfRange { Clamp, Default, Max };
+
+struct IntRange {
+    int32_t zvConfig::*member;
+    int32_t min;
+    int32_t max;
+    OutOfRange rule;
+};
+
+const IntRange kIntRanges[] = {
+#define ZV_RANGE(member, min, max, rule) {&zvConfig::member, min, max, OutOfRange::rule},
+#include "rows/ranges.def"
+#undef ZV_RANGE
+};
+
+const IntRange* RangeOf(int32_t zvConfig::*member)
+{
+    for (const IntRange& range : kIntRanges)
+        if (range.member == member)
+            return &range;
+    return nullptr;
+}
+
+wxString Decimal(int32_t value)
+{
+    return wxString::Format(wxS("%d"), static_cast<int>(value));
+}
+
+void LogRepair(const wxString& section, const wxString& key, bool isVolatile, const wxString& found,
+               const wxString& why, const wxString& used)
+{
+    ZV_LOG_ALWAYS << "Setting \"" << section << "/" << key << "\" in "
+                  << (isVolatile ? "zvx.conf_vol" : "zvx.conf") << ": \"" << found << "\" " << why << "; "
+                  << used << " is used instead." << std::endl;
+}
+
+const char* WhyNot(RowNumber read)
+{
+    return read == RowNumber::NotANumber ? "is not a number" : "is too large a number";
+}
+
+// The value the range allows: the value itself when it lies inside.
+int32_t Fit(int32_t value, const IntRange& range, int32_t def)
+{
+    if (value >= range.min && value <= range.max)
+        return value;
+    switch (range.rule) {
+    case OutOfRange::Clamp:
+        return value < range.min ? range.min : range.max;
+    case OutOfRange::Max:
+        return range.max;
+    case OutOfRange::Default:
+        break;
+    }
+    return def;
+}
+
+wxString Outside(const IntRange& range)
+{
+    return wxString::Format(wxS("is outside %d..%d"), static_cast<int>(range.min), static_cast<int>(range.max));
+}
+
+int32_t IntDefault(const wxString& def)
+{
+    int32_t value = 0;
+    zv_settings::ReadRowInt32(def, value);
+    return value;
+}
+
+// Brings the member into its row's range; true (and logged) when it had to.
+bool FitInt(zvConfig& c, int32_t zvConfig::*member, const wxString& found, const wxString& section,
+            const wxString& key, const wxString& def, bool isVolatile)
+{
+    const IntRange* range = RangeOf(member);
+    if (!range)
+        return false;
+    const int32_t value = c.*member;
+    const int32_t fitted = Fit(value, *range, IntDefault(def));
+    if (fitted == value)
+        return false;
+    LogRepair(section, key, isVolatile, found, Outside(*range), Decimal(fitted));
+    c.*member = fitted;
+    return true;
+}
+
+void LoadInt(zvConfig& c, int32_t zvConfig::*member, const wxString& section, const wxString& key,
+             const wxString& def, bool isVolatile)
+{
+    const wxString text = c.ReadValue(section, key, def, isVolatile);
+    int32_t value = 0;
+    const RowNumber read = zv_settings::ReadRowInt32(text, value);
+    if (read != RowNumber::Read) {
+        value = IntDefault(def);
+        LogRepair(section, key, isVolatile, text, WhyNot(read), Decimal(value));
+    }
+    c.*member = value;
+    if (read == RowNumber::Read)
+        FitInt(c, member, text, section, key, def, isVolatile);
+}
+
+void LoadByte(zvConfig& c, uint8_t& member, const wxString& section, const wxString& key, const wxString& def,
+              bool isVolatile)
+{
+    const wxString text = c.ReadValue(section, key, def, isVolatile);
+    uint8_t value = 0;
+    const RowNumber read = zv_settings::ReadRowByte(text, value);
+    if (read != RowNumber::Read) {
+        value = 0;
+        zv_settings::ReadRowByte(def, value);
+        wxString used;
+        SettingByteToText(value, used);
+        LogRepair(section, key, isVolatile, text,
+                  read == RowNumber::NotANumber ? "is not a hexadecimal number" : "is outside 0x00..0xff", used);
+    }
+    member = value;
+}
+
+// 0 keeps its old meaning, the default encoding; any other 32-bit number is
+// an encoding id (one without a code page reads as single bytes).
+void LoadEncodingId(zvConfig& c, uint32_t& member, const wxString& section, const wxString& key,
+                    const wxString& def, bool isVolatile)
+{
+    const wxString text = c.ReadValue(section, key, def, isVolatile);
+    int32_t value = 0;
+    const RowNumber read = zv_settings::ReadRowInt32(text, value);
+    SettingTextToEncodingId(member, read == RowNumber::Read ? text : def);
+    if (read != RowNumber::Read)
+        LogRepair(section, key, isVolatile, text, WhyNot(read), Decimal(static_cast<int32_t>(member)));
+}
+
+// Every Rect row is a window rectangle. Positions and sizes stay within the
+// X protocol's 16-bit coordinates, sizes from -1 ("none"); anything else
+// gives the row's default, with which the window is placed afresh.
+const int32_t kCoordinateMin = -32768;
+const int32_t kCoordinateMax = 32767;
+const int32_t kSizeMin = -1;
+
+bool RectFits(const SettingRect& r)
+{
+    auto in = [](int32_t v, int32_t lo) { return v >= lo && v <= kCoordinateMax; };
+    return in(r.x, kCoordinateMin) && in(r.y, kCoordinateMin) && in(r.width, kSizeMin) && in(r.height, kSizeMin);
+}
+
+wxString RectText(const SettingRect& r)
+{
+    wxString text;
+    SettingRectToText(r, text);
+    return text;
+}
+
+const char kRectBounds[] = "is outside the window coordinates (positions -32768..32767, sizes -1..32767)";
+
+void LoadRect(zvConfig& c, SettingRect& member, const wxString& section, const wxString& key, const wxString& def,
+              bool isVolatile)
+{
+    const wxString text = c.ReadValue(section, key, def, isVolatile);
+    SettingRect defRect;
+    SettingTextToRect(defRect, def);
+    // Missing parts after the first read as 0, as they always have.
+    const wxArrayString parts = zv_settings::SplitStored(text, wxS('|'));
+    SettingRect value;
+    int32_t* fields[4] = {&value.x, &value.y, &value.width, &value.height};
+    bool numbers = !parts.empty();
+    for (size_t i = 0; numbers && i < parts.size() && i < 4; ++i)
+        numbers = zv_settings::ReadRowInt32(parts[i], *fields[i]) == RowNumber::Read;
+    if (!numbers) {
+        LogRepair(section, key, isVolatile, text, "is not four numbers", RectText(defRect));
+        member = defRect;
+        return;
+    }
+    if (!RectFits(value)) {
+        LogRepair(section, key, isVolatile, text, kRectBounds, RectText(defRect));
+        value = defRect;
+    }
+    member = value;
+}
+
+// Before a save: a value code set out of range is stored in range.
+void FitRect(SettingRect& member, const wxString& section, const wxString& key, const wxString& def,
+             bool isVolatile)
+{
+    if (RectFits(member))
+        return;
+    SettingRect defRect;
+    SettingTextToRect(defRect, def);
+    LogRepair(section, key, isVolatile, RectText(member), kRectBounds, RectText(defRect));
+    member = defRect;
+}
+
+} // namespace
+
 #define ZV_LOAD_Bool(m, s, k, d, a1, a2, f) ReadBool(m, T(s), T(k), T(d), T(a1), T(a2), f)
-#define ZV_LOAD_Int(m, s, k, d, a1, a2, f) ReadInt(m, T(s), T(k), T(d), T(a1), T(a2), f)
+#define ZV_LOAD_Int(m, s, k, d, a1, a2, f) LoadInt(*this, &zvConfig::m, T(s), T(k), T(d), f)
 #define ZV_LOAD_String(m, s, k, d, a1, a2, f) ReadString(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_LOAD_List(m, s, k, d, a1, a2, f) ReadStringList(m, T(s), T(k), T(d), T(a1), T(a2), f)
-#define ZV_LOAD_Rect(m, s, k, d, a1, a2, f) ReadRect(m, T(s), T(k), T(d), T(a1), T(a2), f)
-#define ZV_LOAD_Byte(m, s, k, d, a1, a2, f) SettingHexTextToByte(m, ReadValue(T(s), T(k), T(d), f))
-#define ZV_LOAD_EncodingId(m, s, k, d, a1, a2, f) SettingTextToEncodingId(m, ReadValue(T(s), T(k), T(d), f))
+#define ZV_LOAD_Rect(m, s, k, d, a1, a2, f) LoadRect(*this, m, T(s), T(k), T(d), f)
+#define ZV_LOAD_Byte(m, s, k, d, a1, a2, f) LoadByte(*this, m, T(s), T(k), T(d), f)
+#define ZV_LOAD_EncodingId(m, s, k, d, a1, a2, f) LoadEncodingId(*this, m, T(s), T(k), T(d), f)
 
 void zvConfig::LoadRow(size_t index)
 {
@@ -163,6 +367,25 @@ void zvConfig::SaveAll()
     PrepareSaveDisplay();
     PrepareSaveListsRemote();
     PrepareSaveToolsGit();
+    // Values set out of range while the program ran are stored in range.
+#define ZV_FIT_Bool(m, s, k, d, f)
+#define ZV_FIT_Int(m, s, k, d, f) FitInt(*this, &zvConfig::m, Decimal(m), T(s), T(k), T(d), f);
+#define ZV_FIT_String(m, s, k, d, f)
+#define ZV_FIT_List(m, s, k, d, f)
+#define ZV_FIT_Rect(m, s, k, d, f) FitRect(m, T(s), T(k), T(d), f);
+#define ZV_FIT_Byte(m, s, k, d, f)
+#define ZV_FIT_EncodingId(m, s, k, d, f)
+#define ZV_SETTING(kind, member, section, key, def, aux1, aux2, file) \
+    ZV_FIT_##kind(member, section, key, def, ZV_FILE_##file)
+#include "zvConfigRows.def"
+#undef ZV_SETTING
+#undef ZV_FIT_Bool
+#undef ZV_FIT_Int
+#undef ZV_FIT_String
+#undef ZV_FIT_List
+#undef ZV_FIT_Rect
+#undef ZV_FIT_Byte
+#undef ZV_FIT_EncodingId
 
 #define ZV_SAVE_Bool(m, s, k, d, a1, a2, f) WriteBool(m, T(s), T(k), T(d), T(a1), T(a2), f)
 #define ZV_SAVE_Int(m, s, k, d, a1, a2, f) WriteInt(m, T(s), T(k), T(d), T(a1), T(a2), f)

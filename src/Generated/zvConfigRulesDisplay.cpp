@@ -1,7 +1,6 @@
 // Value rules of the display, interface and automation settings
-// (rows/display.def): bounds of the numbers that code divides by or sizes
-// with, lists that keep their empty last items, the script lists made
-// equally long, and values written straight into the file since the load.
+// (rows/display.def): lists that keep their empty last items and the script
+// lists made equally long. The ranges of its numbers are in rows/ranges.def.
 #include <algorithm>
 #include <type_traits>
 
@@ -13,14 +12,6 @@ inline wxString T(const char* text)
 {
     return wxString::FromUTF8(text);
 }
-
-// Bytes per hex line: hex mode divides by it and sizes its lines with it.
-const int32_t kHexColumnsDefault = 16;
-const int32_t kHexColumnsMax = 1024;
-// Columns before a line wraps; the editor caps large values itself.
-const int32_t kMaxColumnsDefault = 4096;
-// Line terminators of new documents: 0 CR LF, 1 LF, 2 CR.
-const int32_t kDefaultEOL = 1;
 
 // The stored list form drops empty items after the last non-empty one; the
 // separators still tell how many items were written, so a list whose last
@@ -71,21 +62,6 @@ void EqualiseScriptLists(zvConfig& c)
             list->Add(wxString(), longest - list->size());
 }
 
-void ApplyBounds(zvConfig& c)
-{
-    if (c.m_HexColumns < 1 || c.m_HexColumns > kHexColumnsMax)
-        c.m_HexColumns = kHexColumnsDefault;
-    if (c.m_MaxColumns < 1)
-        c.m_MaxColumns = kMaxColumnsDefault;
-    // The clipboard history is built to hold at least one entry.
-    if (c.m_MaxClipboardHistory < 1)
-        c.m_MaxClipboardHistory = 1;
-    // A terminator no scan or write knows would corrupt line ends.
-    if (c.m_DefaultEOL < 0 || c.m_DefaultEOL > 2)
-        c.m_DefaultEOL = kDefaultEOL;
-    EqualiseScriptLists(c);
-}
-
 } // namespace
 
 void zvConfig::ApplyLoadRulesDisplay()
@@ -94,12 +70,13 @@ void zvConfig::ApplyLoadRulesDisplay()
         if constexpr (std::is_same<std::decay_t<decltype(member)>, wxArrayString>::value)
             KeepTrailingEmptyItems(member, ReadValue(T(row.section), T(row.key), T(row.def), row.isVolatile));
     });
-    ApplyBounds(*this);
+    EqualiseScriptLists(*this);
 }
 
 void zvConfig::PrepareSaveDisplay()
 {
     // Values written straight into the file by section and key already
-    // reached their members (WriteValue); only the bounds are checked again.
-    ApplyBounds(*this);
+    // reached their members (WriteValue); the script lists may have grown
+    // apart since.
+    EqualiseScriptLists(*this);
 }

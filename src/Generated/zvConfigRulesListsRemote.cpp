@@ -163,15 +163,7 @@ namespace {
 
 void ApplyValueRules(zvConfig& c)
 {
-    // The File menu sizes its lists by these; the settings page keeps them
-    // within 1..25, and so does a hand-edited file.
-    c.m_MaxRecentFilesCount = std::clamp<int32_t>(c.m_MaxRecentFilesCount, 1, 25);
-    c.m_MaxRecentRemoteFilesCount = std::clamp<int32_t>(c.m_MaxRecentRemoteFilesCount, 1, 25);
-    c.m_MaxRecentProjectsCount = std::clamp<int32_t>(c.m_MaxRecentProjectsCount, 1, 25);
-    // Indices into fixed tables: an unknown one takes the default.
-    if (c.m_KeyMapMode < 0 || c.m_KeyMapMode > 4)
-        c.m_KeyMapMode = 0;
-
+    // The recent counts and the key scheme have their ranges in rows/ranges.def.
     EqualizeParallel(c.m_FindFavoritesTitles, c.m_FindFavorites);
     EqualizeParallel(c.m_ReplaceFavoritesTitles, c.m_ReplaceFavorites);
 }

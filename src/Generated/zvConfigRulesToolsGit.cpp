@@ -5,15 +5,13 @@
 #include <initializer_list>
 
 #include "Generated/zvConfig.h"
+#include "common/Log.h"
 
 namespace {
 
 // The formatter dialog writes seven items; its choice items may be empty
 // (no selection).
 constexpr size_t kFormattingItems = 7;
-
-// Base64 output breaks its lines every this many characters.
-constexpr int32_t kDefaultBase64Width = 76;
 
 // Brings every list to the length of the longest with empty items. The
 // stored list form drops empty items at the end, so parallel lists written
@@ -31,10 +29,15 @@ void EqualizeLengths(std::initializer_list<wxArrayString*> lists)
 }
 
 // A count kept beside its list never claims more items than the list has.
-void ClampCount(int32_t& count, const wxArrayString& list)
+void ClampCount(int32_t& count, const wxArrayString& list, const char* key)
 {
     const int32_t size = static_cast<int32_t>(std::min<size_t>(list.size(), INT32_MAX));
-    count = std::clamp(count, int32_t{0}, size);
+    const int32_t fitted = std::clamp(count, int32_t{0}, size);
+    if (fitted == count)
+        return;
+    ZV_LOG_ALWAYS << "Setting \"GITSettings/" << key << "\" in zvx.conf: \"" << count << "\" is outside 0.."
+                  << size << " (the items of its list); " << fitted << " is used instead." << std::endl;
+    count = fitted;
 }
 
 } // namespace
@@ -50,18 +53,11 @@ void zvConfig::ApplyLoadRulesToolsGit()
             m_FormattingOptions.Add(wxString());
     }
 
-    // The line width is a divisor: zero or less would never break a line or
-    // divide by zero.
-    if (m_Base64EncodeWidth < 1)
-        m_Base64EncodeWidth = kDefaultBase64Width;
+    // The Base64 width and the JSON threshold have their ranges in
+    // rows/ranges.def.
 
-    // The same rule the settings dialog applies to what the user types:
-    // nothing below zero, zero meaning no limit.
-    if (m_JsonAutoParseThreshold < 0)
-        m_JsonAutoParseThreshold = 0;
-
-    ClampCount(m_GitExcludePathsCount, m_GitExcludePaths);
-    ClampCount(m_GitMainPathsCount, m_GitMainPaths);
+    ClampCount(m_GitExcludePathsCount, m_GitExcludePaths, "Git Exclude paths count");
+    ClampCount(m_GitMainPathsCount, m_GitMainPaths, "Git Main paths count");
 }
 
 void zvConfig::PrepareSaveToolsGit()

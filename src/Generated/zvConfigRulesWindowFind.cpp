@@ -1,21 +1,11 @@
 // Value rules of the window state, find in files, search and spell checker
-// settings: sizes and counts are brought into a usable range, and the search
-// texts kept in the volatile file are bounded so one huge search cannot
-// bloat the file that is read at every start.
+// settings: the search texts kept in the volatile file are bounded so one
+// huge search cannot bloat the file that is read at every start.
 #include <algorithm>
 
 #include "Generated/zvConfig.h"
 
 namespace {
-
-// The found-lines list never stores a column narrower than 10; a hand-edited
-// negative or absurd width would leave the column unusable.
-const int32_t kMinListColumnWidth = 10;
-const int32_t kMaxListColumnWidth = 32767;
-
-// Start-up opens at most ten main windows and reads any count outside 0..10
-// as ten; storing it as ten keeps that meaning with a value in range.
-const int32_t kMaxMainWindows = 10;
 
 // Longest search text or history item that is remembered, in characters, and
 // most items per history. The dialogs keep 50 (quick find 30), so every list
@@ -49,14 +39,8 @@ void BoundSearchText(wxString& text)
 // the program ran is stored in range.
 static void ApplyWindowFindRules(zvConfig& c)
 {
-    c.m_ListLinesLineColWidth = std::clamp(c.m_ListLinesLineColWidth, kMinListColumnWidth, kMaxListColumnWidth);
-    c.m_ListLinesStringColWidth = std::clamp(c.m_ListLinesStringColWidth, kMinListColumnWidth, kMaxListColumnWidth);
-    if (c.m_MainWndCount < 0 || c.m_MainWndCount > kMaxMainWindows)
-        c.m_MainWndCount = kMaxMainWindows;
-    // pages are indices; how many there are is the settings dialog's business
-    c.m_LastConfigPage = std::max<int32_t>(c.m_LastConfigPage, 0);
-    c.m_LastConfigSubPage = std::max<int32_t>(c.m_LastConfigSubPage, 0);
-
+    // Column widths, the window count and the settings pages have their
+    // ranges in rows/ranges.def.
     for (wxArrayString* history : {&c.m_FindWhatHistory, &c.m_ReplaceWithHistory, &c.m_QuickFindHistory,
                                    &c.m_HexFindWhatHistory, &c.m_HexReplaceWithHistory,
                                    &c.m_FIFFileTypeHistory, &c.m_FIFDirectoryHistory})

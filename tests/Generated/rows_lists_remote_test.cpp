@@ -185,7 +185,8 @@ TEST_F(ListsRemoteRows, SizesAndIndicesAreKeptInRange)
         int32_t recent, keyMap, eol;
     };
     const Case cases[] = {
-        {"0", 1, 0, 0},     {"-5", 1, 0, 1},   {"40", 25, 0, 1}, {"abc", 1, 0, 0},
+        // a text without a number is each row's default, never 0
+        {"0", 1, 0, 0},     {"-5", 1, 0, 1},   {"40", 25, 0, 1}, {"abc", 10, 0, 1},
         {"3", 3, 3, 1},     {"25", 25, 0, 1},  {"2", 2, 2, 2},
     };
     for (const Case& c : cases) {

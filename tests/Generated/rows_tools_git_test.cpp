@@ -191,13 +191,13 @@ TEST_F(ToolsGitRows, PageBreakCharAndLastEncodingTakeEveryText)
         {"0x0c", 12, 4},   // "0x0c" is no decimal number: the encoding falls back to UTF-8
         {"c", 12, 4},
         {"C", 12, 4},
-        {"", 0, 4},
+        {"", 12, 4},  // no number: the defaults
         {"FF", 255, 4},
-        {"100", 0, 100},
-        {"zz", 0, 4},
+        {"100", 12, 100},  // beyond a byte: its default, not the low 8 bits
+        {"zz", 12, 4},
         {"0", 0, 4},
-        {"12abc", 0xBC, 12},  // hex reads all five digits, the low byte counts
-        {"-1", 0xFF, 0xFFFFFFFF},  // kept as read: the 32 bits of -1
+        {"12abc", 12, 12},  // hex reads all five digits, beyond a byte
+        {"-1", 12, 0xFFFFFFFF},  // no byte; the encoding keeps the 32 bits of -1
     };
     for (const Case& c : cases) {
         const std::string body = c.stored
@@ -219,7 +219,7 @@ TEST_F(ToolsGitRows, LoadRulesBringSizesIntoRange)
         {"", 76, 200, 0, 0},
         {"Base64 Encode Width=0\nJson AutoParse Threshold=-5\n", 76, 0, 0, 0},
         {"Base64 Encode Width=-3\nJson AutoParse Threshold=0\n", 76, 0, 0, 0},
-        {"Base64 Encode Width=abc\nJson AutoParse Threshold=abc\n", 76, 0, 0, 0},
+        {"Base64 Encode Width=abc\nJson AutoParse Threshold=abc\n", 76, 200, 0, 0},
         {"Base64 Encode Width=1\nJson AutoParse Threshold=4096\n", 1, 4096, 0, 0},
         {"[GITSettings]\nGit Exclude Paths=61|62\nGit Exclude paths count=5\n"
          "Git Main Paths=61\nGit Main paths count=-2\n",

@@ -144,7 +144,8 @@ TEST_F(WindowFindSettings, CaretCharIsOneByteFromHexText)
     struct Case { const char* stored; int expected; };
     const Case cases[] = {
         {"0x5e", 94}, {"5e", 94}, {"  5E", 94}, {"0X5E", 94}, {"5eZZ", 94},
-        {"0x15e", 94}, {"", 0}, {"zz", 0}, {"-1", 255}, {"0x7c", 124},
+        // no hexadecimal number, or none within a byte: the default
+        {"0x15e", 94}, {"", 94}, {"zz", 94}, {"-1", 94}, {"0x7c", 124}, {"0", 0},
     };
     for (const Case& c : cases) {
         zvConfig* cfg = LoadFrom(std::string("[Find/Replace]\nCaret Char=") + c.stored + "\n", "");
