@@ -44,7 +44,10 @@
 
 ZvxApp* ZvxApp::Get()
 {
-    return wxDynamicCast(wxApp::GetInstance(), ZvxApp);
+    // The language's cast checks the object before converting; the toolkit's
+    // macro converts first, which is undefined for another application object
+    // (a test's or a tool's).
+    return dynamic_cast<ZvxApp*>(wxApp::GetInstance());
 }
 
 wxDEFINE_EVENT(zvEVT_IPC, wxCommandEvent);

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "common/HexCodec.h"
+#include "common/Log.h"
 #include "util/zvCodePages.h"
 
 namespace zv_settings {
@@ -66,6 +67,17 @@ int32_t ParseLeadingInt32(const wxString& text)
     if (overflow)
         return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
+bool BoundParallelList(wxArrayString& list, const char* section, const char* key, bool isVolatile)
+{
+    if (list.size() <= kMaxParallelItems)
+        return false;
+    ZV_LOG_ALWAYS << "Setting \"" << section << "/" << key << "\" in " << (isVolatile ? "zvx.conf_vol" : "zvx.conf")
+                  << ": a list of " << list.size() << " items is longer than " << kMaxParallelItems
+                  << "; its first " << kMaxParallelItems << " are used instead." << std::endl;
+    list.RemoveAt(kMaxParallelItems, list.size() - kMaxParallelItems);
+    return true;
 }
 
 RowNumber ReadRowInt32(const wxString& text, int32_t& value)

@@ -83,6 +83,16 @@ namespace zv_settings {
 // empty item, and an empty text gives none.
 wxArrayString SplitStored(const wxString& text, wxUniChar separator);
 
+// Parallel lists (item i of each belongs together) are padded to the
+// longest, so one absurdly long list of a hand-edited file would make every
+// other list as long. No group of them is menus or columns of more than
+// this many items.
+constexpr size_t kMaxParallelItems = 1000;
+
+// Cuts a list to at most kMaxParallelItems items and logs the cut as the
+// repair of "section/key"; false when it was within.
+bool BoundParallelList(wxArrayString& list, const char* section, const char* key, bool isVolatile);
+
 // The leading decimal number of a text, as the C library reads a long in
 // base 10: 0 for no digits; *overflow set when it lies beyond 64 bits (the
 // result is then the nearest limit).

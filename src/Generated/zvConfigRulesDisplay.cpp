@@ -53,13 +53,20 @@ void ForEachRow(zvConfig& c, Fn fn)
 // many items as the longest, so no reader indexes past the end of another.
 void EqualiseScriptLists(zvConfig& c)
 {
-    wxArrayString* lists[] = {&c.m_Name, &c.m_HotKey, &c.m_Chord, &c.m_Desc, &c.m_Path, &c.m_UID};
+    struct ScriptList {
+        wxArrayString* list;
+        const char* key;
+    };
+    const ScriptList lists[] = {{&c.m_Name, "Name"}, {&c.m_HotKey, "HotKey"}, {&c.m_Chord, "Chord"},
+                                {&c.m_Desc, "Desc"}, {&c.m_Path, "Path"},     {&c.m_UID, "UID"}};
     size_t longest = 0;
-    for (const wxArrayString* list : lists)
-        longest = std::max(longest, list->size());
-    for (wxArrayString* list : lists)
-        if (list->size() < longest)
-            list->Add(wxString(), longest - list->size());
+    for (const ScriptList& s : lists) {
+        zv_settings::BoundParallelList(*s.list, "Scripting", s.key, false);
+        longest = std::max(longest, s.list->size());
+    }
+    for (const ScriptList& s : lists)
+        if (s.list->size() < longest)
+            s.list->Add(wxString(), longest - s.list->size());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // Value rules of the external tool, printing, open-files, editing-aid and Git
-// settings: values that code uses as sizes or divisors are brought into a
-// usable range, and parallel lists are kept the same length.
+// settings: counts kept within their lists, and parallel lists kept the same
+// length. The ranges of its numbers are in rows/ranges.def.
 #include <algorithm>
-#include <initializer_list>
 
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
@@ -13,18 +12,28 @@ namespace {
 // (no selection).
 constexpr size_t kFormattingItems = 7;
 
-// Brings every list to the length of the longest with empty items. The
-// stored list form drops empty items at the end, so parallel lists written
-// with equal lengths can come back shorter; padding restores them and lets
-// readers index all of them by one count.
-void EqualizeLengths(std::initializer_list<wxArrayString*> lists)
+// Brings the bookmark panel's column lists (title, width, shown flag of
+// each column) to the length of the longest with empty items. The stored
+// list form drops empty items at the end, so lists written with equal
+// lengths can come back shorter; padding restores them and lets readers
+// index all of them by one count.
+void EqualizeBookmarkColumns(zvConfig& c)
 {
+    struct Column {
+        wxArrayString* list;
+        const char* key;
+    };
+    const Column lists[] = {{&c.m_BookmarkString, "Bookmark string"},
+                            {&c.m_BookmarkWidth, "Bookmark width"},
+                            {&c.m_BookmarkShow, "Bookmark show"}};
     size_t longest = 0;
-    for (const wxArrayString* list : lists)
-        longest = std::max(longest, list->size());
-    for (wxArrayString* list : lists) {
-        while (list->size() < longest)
-            list->Add(wxString());
+    for (const Column& column : lists) {
+        zv_settings::BoundParallelList(*column.list, "BookMarks", column.key, true);
+        longest = std::max(longest, column.list->size());
+    }
+    for (const Column& column : lists) {
+        while (column.list->size() < longest)
+            column.list->Add(wxString());
     }
 }
 
@@ -44,7 +53,7 @@ void ClampCount(int32_t& count, const wxArrayString& list, const char* key)
 
 void zvConfig::ApplyLoadRulesToolsGit()
 {
-    EqualizeLengths({&m_BookmarkString, &m_BookmarkWidth, &m_BookmarkShow});
+    EqualizeBookmarkColumns(*this);
 
     // Empty choice items at the end vanish from the stored list; give them
     // back so the dialog always finds its seven items.
@@ -64,5 +73,5 @@ void zvConfig::PrepareSaveToolsGit()
 {
     // Whoever changed one column list may have left the others shorter; the
     // stored lists stay parallel.
-    EqualizeLengths({&m_BookmarkString, &m_BookmarkWidth, &m_BookmarkShow});
+    EqualizeBookmarkColumns(*this);
 }

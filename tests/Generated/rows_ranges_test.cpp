@@ -243,6 +243,33 @@ TEST_F(SettingsRanges, AWriteByKeyIsRepairedLikeTheLoad)
     EXPECT_EQ(Records("Settings", "Hex Columns").size(), 1u);
 }
 
+// Parallel lists are padded to the longest: one absurdly long list must not
+// make every other one as long.
+TEST_F(SettingsRanges, ParallelListsOfAbsurdLengthAreCut)
+{
+    std::string items = "61";
+    for (int i = 1; i < 200000; ++i)
+        items += "|61";
+    zvConfig* cfg = Load("[Scripting]\nName=" + items + "\nPath=62|62\n",
+                         "[BookMarks]\nBookmark width=" + items + "\nBookmark show=74727565\n");
+    for (const wxArrayString* list : {&cfg->m_Name, &cfg->m_HotKey, &cfg->m_Chord, &cfg->m_Desc, &cfg->m_Path,
+                                      &cfg->m_UID, &cfg->m_BookmarkString, &cfg->m_BookmarkWidth,
+                                      &cfg->m_BookmarkShow})
+        EXPECT_EQ(list->size(), 1000u);
+    EXPECT_EQ(cfg->m_Name.Last(), "a");
+    EXPECT_EQ(cfg->m_Path[1], "b");
+    EXPECT_EQ(cfg->m_BookmarkShow[0], "true");
+    EXPECT_EQ(Records("Scripting", "Name").size(), 1u);
+    EXPECT_EQ(Records("BookMarks", "Bookmark width").size(), 1u);
+    EXPECT_TRUE(Records("Scripting", "Path").empty());
+
+    // lists within the bound stay whole
+    cfg = Load("[Scripting]\nName=61|62|63\n");
+    EXPECT_EQ(cfg->m_Name.size(), 3u);
+    EXPECT_EQ(cfg->m_UID.size(), 3u);
+    EXPECT_TRUE(Records("Scripting", "Name").empty());
+}
+
 // ---- every row of the table of ranges ----------------------------------------
 
 struct RowInfo {
