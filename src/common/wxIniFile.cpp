@@ -1,5 +1,6 @@
 #include "common/wxIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -228,6 +229,9 @@ bool HeaderName(const wxString& line, wxString& name)
     size_t end = line.find(']', i);
     if (end == wxString::npos)
         end = n;
+    // Sections are found by their names as C strings: a NUL ends the name
+    // here too, so the file's header and the section in memory stay one.
+    end = std::min(end, line.find(wxUniChar(0), i));
     name = line.substr(i, end - i);
     return true;
 }

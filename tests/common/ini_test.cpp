@@ -448,6 +448,19 @@ TEST_F(IniFile, EntriesOfUndecodableAndNulBytesAreKept)
     EXPECT_EQ(file + "\n[T]\nt=1\n", Saved());
 }
 
+// A NUL inside a header ends the section's name, on reading and on saving
+// alike: a save of another section used to append this one a second time.
+TEST_F(IniFile, NulInAHeaderNamesTheSectionUpToIt)
+{
+    wxIniFile ini;
+    const std::string file = std::string("[ab") + '\0' + "cd]\nk=1\n";
+    Open(ini, file);
+    EXPECT_EQ(wxString("1"), ini.ReadString(L"ab", L"k", nullptr));
+    ini.WriteString(L"T", L"t", L"1");
+    ini.Close();
+    EXPECT_EQ(file + "\n[T]\nt=1\n", Saved());
+}
+
 // Run as an unprivileged user by the test below.
 TEST(IniFileChild, SaveIntoReadOnlyFolder)
 {
