@@ -42,6 +42,18 @@
 #include "zvLangSyntax.h"
 #include "zvxSettings.h"
 
+namespace {
+// A toolkit assertion is a fault to look into, never a reason to end the
+// user's session and lose its settings: it goes to the log and the program
+// goes on. Builds without NDEBUG keep the toolkit's own handler and its trap.
+void LogAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ZV_LOG_ALWAYS << "Assertion \"" << cond << "\" failed in " << func << " (" << file << ":" << line
+                  << ")" << (msg.empty() ? wxString() : wxS(": ") + msg) << std::endl;
+}
+} // namespace
+
 ZvxApp* ZvxApp::Get()
 {
     // The language's cast checks the object before converting; the toolkit's
@@ -120,6 +132,10 @@ ZvxApp::ZvxApp()
     // Menus stay inside the window.
     wxSetEnv("UBUNTU_MENUPROXY", "0");
     wxHandleFatalExceptions(true);
+#ifdef NDEBUG
+    // Kept for the whole process: assertions at exit come after this object.
+    wxSetAssertHandler(&LogAssertion);
+#endif
     // Toolkit errors never pop up message boxes.
     wxLog::EnableLogging(false);
     // The logs folder, the emptied "application.log" and "Application startup.".
