@@ -248,6 +248,9 @@ void zvMain::CreateDockableWindows()
     ZV_LOG << "Creating process list." << std::endl;
     m_toolProcessList =
         new qrlThemes::qrlListCtrl(this, 20498, wxDefaultPosition, wxDefaultSize, wxLC_ICON | wxBORDER_NONE, 3);
+    // Hidden until the docking manager lays its pane out: at the icon list's
+    // tiny first size the toolkit cannot fit its scroll bars.
+    m_toolProcessList->Hide();
     manager.AddPane(m_toolProcessList, PaneDescription(kProcessPane, _("Process List"))
                                            .Right().Layer(0).Position(0).BestSize(400, 300).FloatingSize(400, 300));
     m_toolProcessList->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
@@ -276,6 +279,7 @@ void zvMain::CreateDockableWindows()
     ZV_LOG << "Creating macro list." << std::endl;
     m_macroList =
         new qrlThemes::qrlListCtrl(this, 20494, wxDefaultPosition, wxDefaultSize, wxLC_ICON | wxBORDER_NONE, 3);
+    m_macroList->Hide();  // as the process list
     manager.AddPane(m_macroList, PaneDescription(kMacroPane, _("Macro List"))
                                      .Right().Layer(0).Position(0).FloatingSize(400, 300));
     m_macroList->SetWindowStyleFlag(wxLC_LIST | wxBORDER_NONE);

@@ -50,6 +50,11 @@ public:
     void Activate() override;
     bool Show(bool show = true) override;
     void SetTitle(const wxString& title) override;
+#ifdef __WXGTK__
+    // Made as a child window, never a top-level one: the top-level frame's
+    // handling of its realized widget would take it for a GTK window.
+    void GTKHandleRealized() override { wxWindow::GTKHandleRealized(); }
+#endif
 
     // Activates the window and puts the focus into that pane's control.
     void ActivatePane(int pane);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -67,6 +68,10 @@ public:
     std::string LogPath() const { return home_.path() + "/.qrl/zvx/logs/application.log"; }
     const std::string& Home() const { return home_.path(); }
     const std::string& Tmp() const { return tmp_.path(); }
+
+    // Where the next starts write their standard output and error (appended);
+    // empty leaves them on the test's own.
+    void CaptureOutput(const std::string& path) { output_ = path; }
 
     // Starts the program with its own HOME, TMPDIR and XDG_RUNTIME_DIR in
     // folder `cwd` (the temporary folder when empty).
@@ -131,6 +136,13 @@ private:
         if (pid == 0) {
             if (::chdir(dir.c_str()) != 0)
                 _exit(126);
+            if (!output_.empty()) {
+                const int fd = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+                if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0)
+                    _exit(125);
+                if (fd > 2)
+                    ::close(fd);
+            }
             ::execve(cargv[0], cargv.data(), cenv.data());
             _exit(127);
         }
@@ -193,6 +205,7 @@ private:
     zvtest::TempDir tmp_;
     zvtest::TempDir run_;
     std::string program_;
+    std::string output_;
     pid_t pid_ = -1;
     int exitCode_ = -1;
 };
