@@ -1,12 +1,14 @@
 // Opens and saves the settings store with N remembered files in each of the
 // six per-file groups, in a private HOME, and prints seconds and peak RSS per
-// step next to `wc -l` on the volatile file.
+// step next to `wc -l` on the volatile file; then opens a main file damaged
+// with 5 MB of repeated headers and repeated keys, which the store merges.
 //
 //   zvx-bench-settings [files-per-group, default 9999]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "Generated/zvConfig.h"
 #include "Generated/zvConfigPaths.h"
+#include "Generated/zvSettingsRepair.h"
 #include "common/Log.h"
 #include "common/Process.h"
 
@@ -93,6 +96,32 @@ int main(int argc, char** argv)
     Report("open and load", open, wc);
     double save = Seconds([] { zvConfig::DeleteInstance(); });
     Report("unchanged save", save, wc);
+
+    // Damaged main files of 5 MB: one header given over and over, and one
+    // group with its key given again and again. Both are merged at opening.
+    const std::string mainFile = std::string(zvConfig::GetConfigFilePath().utf8_str());
+    std::string sound;
+    {
+        std::ifstream in(mainFile, std::ios::binary);
+        sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const struct {
+        const char* step;
+        const char* block;
+    } damages[] = {
+        {"open 5 MB of \"[a]\"", "[a]\n"},
+        {"open 5 MB of a key given again", "[SETTINGS]\nFont Size=12\n"},
+    };
+    for (const auto& damage : damages) {
+        std::string text = sound;
+        while (text.size() < sound.size() + (5u << 20))
+            text += damage.block;
+        std::ofstream(mainFile, std::ios::binary | std::ios::trunc) << text;
+        ResetPeak();
+        Report("  its repair alone", Seconds([&] { RepairSettingsText(text); }), wc);
+        Report(damage.step, Seconds([] { zvConfig::Get(); }), wc);
+        Report("  its save", Seconds([] { zvConfig::DeleteInstance(); }), wc);
+    }
 
     zvRemoveTempDir(wxString::FromUTF8(home.c_str()));
     return 0;

@@ -164,24 +164,16 @@ std::vector<Line> SplitLines(const std::wstring& text)
     return lines;
 }
 
-// Removes the backslash of every escaped character, as the INI class does
-// with group and key names.
-std::wstring UnescapeName(const wchar_t* p, const wchar_t* end)
+// Appends a name without the backslash of each escaped character, as the
+// INI class reads group and key names; folded when asked, letter by letter
+// as the class compares names.
+void AppendName(const wchar_t* p, const wchar_t* end, bool fold, std::wstring& out)
 {
-    std::wstring name;
     for (; p < end; ++p) {
         if (*p == L'\\' && ++p == end)
             break;
-        name.push_back(*p);
+        out.push_back(fold ? static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*p))) : *p);
     }
-    return name;
-}
-
-std::wstring Folded(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return text;
 }
 
 enum class Kind { Other, Header, Entry, Nameless };
@@ -204,20 +196,28 @@ Kind Classify(const wchar_t* p, const wchar_t* end, std::wstring& name)
         }
         if (close >= end)
             return Kind::Other;  // no closing bracket: the class skips the line
-        // Components as the configuration classes split a path, "." and ".."
-        // included; the class names the group by them.
-        wxArrayString parts;
-        {
-            wxLogNull quiet;  // "extra '..'" is only a warning
-            wxSplitPath(parts, wxString(L"/") + wxString(UnescapeName(p + 1, close)));
+        name.clear();
+        AppendName(p + 1, close, true, name);
+        // A name with "/" is a path: its components are split as the
+        // configuration classes split them, "." and ".." included.
+        if (name.find(L'/') != std::wstring::npos) {
+            std::wstring given;
+            AppendName(p + 1, close, false, given);
+            wxArrayString parts;
+            {
+                wxLogNull quiet;  // "extra '..'" is only a warning
+                wxSplitPath(parts, wxString(L"/") + wxString(given));
+            }
+            name.clear();
+            for (size_t i = 0; i < parts.size(); ++i) {
+                if (i)
+                    name.push_back(L'/');
+                for (wxUniChar c : parts[i])
+                    name.push_back(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c.GetValue()))));
+            }
+        } else if (name == L"." || name == L"..") {
+            name.clear();  // the top level
         }
-        std::wstring path;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (i)
-                path.push_back(L'/');
-            path += parts[i].ToStdWstring();
-        }
-        name = Folded(std::move(path));
         return Kind::Header;
     }
     const wchar_t* eq = p;
@@ -231,13 +231,13 @@ Kind Classify(const wchar_t* p, const wchar_t* end, std::wstring& name)
     const wchar_t* keyEnd = eq;
     while (keyEnd > p && static_cast<unsigned>(keyEnd[-1]) < 127 && std::iswspace(static_cast<wint_t>(keyEnd[-1])))
         --keyEnd;
-    std::wstring key = UnescapeName(p, keyEnd);
+    name.clear();
+    AppendName(p, keyEnd, true, name);
     // A leading "!" marks a key the class will not change; it names the same key.
-    if (!key.empty() && key[0] == L'!')
-        key.erase(0, 1);
-    if (key.empty())
+    if (!name.empty() && name[0] == L'!')
+        name.erase(0, 1);
+    if (name.empty())
         return Kind::Nameless;  // the class asserts on an entry without a name
-    name = Folded(std::move(key));
     return Kind::Entry;
 }
 
