@@ -65,6 +65,17 @@ wxString TextFromWideData(const void* data, size_t size)
     return wxString(chars);
 }
 
+// Whether no character lies past U+10FFFF: a block from the peer may hold any
+// 32-bit values, and a path with such a character names no file (the
+// toolkit's file-name conversion asserts on it).
+bool WithinUnicode(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c.GetValue() > 0x10FFFF)
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---- folder, name and lock ----------------------------------------------
@@ -241,7 +252,7 @@ bool zvIPCConnection::OnPoke(const wxString&, const wxString& item, const void* 
     }
     if (item == kIPCItemUpdateResolved) {
         const wxString path = TextFromWideData(data, size);
-        if (wxFileName::FileExists(path)) {
+        if (WithinUnicode(path) && wxFileName::FileExists(path)) {
             const int slash = path.Find('/', true);
             const wxString folder = slash > 0 ? path.Left(slash) : wxString();
             wxCommandEvent event(zvEVT_IPC, zvIPC_GIT_STATE);

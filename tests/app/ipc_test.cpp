@@ -262,6 +262,47 @@ TEST(IPCConnection, PokeItems)
     EXPECT_TRUE(clientSide.OnDisconnect());
 }
 
+// A focus request that reaches a process whose application object is not the
+// editor's (this test's, a tool's) finds no editor and raises nothing. The
+// application lookup used to convert the object to the editor's class before
+// checking it, which the sanitizer tree reports as undefined behaviour.
+TEST(IPCConnection, FocusRequestWithoutTheEditorsApplication)
+{
+    ASSERT_NE(wxAppConsole::GetInstance(), nullptr);
+    EXPECT_EQ(ZvxApp::Get(), nullptr);
+    zvIPCServer* none = nullptr;
+    Recorder recorder(&none);
+    zvIPCConnection connection(&recorder);
+    EXPECT_TRUE(connection.OnPoke(kIPCTopic, kIPCItemForceFocus, "1", 1, wxIPC_TEXT));
+    EXPECT_TRUE(recorder.requests.empty());
+}
+
+int g_toolkitAssertions = 0;
+
+// The data of a request is the peer's: any 32-bit values. A resolved path
+// with a character past U+10FFFF names no file and reports no folder; it used
+// to reach the toolkit's file-name conversion, which asserts on it.
+TEST(IPCConnection, ResolvedPathOutsideUnicodeNamesNoFolder)
+{
+    g_toolkitAssertions = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++g_toolkitAssertions; });
+    zvtest::TempDir dir;
+    zvtest::WriteFile(dir.file("f.txt"), "x");
+    zvIPCServer* none = nullptr;
+    Recorder recorder(&none);
+    zvIPCConnection connection(&recorder);
+    for (const uint32_t bad : {0x110000u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        std::wstring wide = wxString(dir.file("f.txt")).ToStdWstring();
+        wide.push_back(static_cast<wchar_t>(bad));
+        EXPECT_TRUE(connection.OnPoke(kIPCTopic, kIPCItemUpdateResolved, wide.data(), wide.size() * sizeof(wchar_t),
+                                      wxIPC_PRIVATE));
+    }
+    wxSetAssertHandler(previous);
+    EXPECT_TRUE(recorder.folders.empty());
+    EXPECT_EQ(g_toolkitAssertions, 0);
+}
+
 // The client end, run as a child process of the exchange tests.
 TEST(IPCChild, Client)
 {
