@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -306,7 +307,9 @@ std::vector<RangeRow> Ranges()
 TEST_F(SettingsRanges, EveryRangeHoldsItsDefaultAndKeepsItsBounds)
 {
     const std::map<std::string, RowInfo> rows = RowsByMember();
+    std::set<std::string> seen;
     for (const RangeRow& range : Ranges()) {
+        EXPECT_TRUE(seen.insert(range.member).second) << range.member << " has two ranges; only the first counts";
         const auto it = rows.find(range.member);
         ASSERT_NE(it, rows.end()) << range.member;
         const RowInfo& row = it->second;
