@@ -234,20 +234,25 @@ void zvMain::LayoutStatusBar(bool show)
                             buttonWidth);
     m_statusBar->SetStatusWidths(StatusTexts::FieldCount, widths.data());
 
+    // While the frame is squeezed to almost nothing (as a window manager's
+    // first placement may briefly do) the fields have no height: the
+    // controls keep their place rather than take a negative size.
     wxRect rect;
     for (auto [window, field] : {std::pair<wxWindow*, int>{m_sbEncoding, 4}, {m_sbSyntax, 5}}) {
         if (!window || !m_statusBar->GetFieldRect(field, rect))
             continue;
         const wxSize best = window->GetBestSize();
         const int height = std::min(best.GetHeight(), rect.GetHeight());
-        window->SetSize(rect.GetRight() - best.GetWidth(), rect.GetTop() + (rect.GetHeight() - height) / 2,
-                        best.GetWidth(), height);
+        if (height > 0)
+            window->SetSize(rect.GetRight() - best.GetWidth(), rect.GetTop() + (rect.GetHeight() - height) / 2,
+                            best.GetWidth(), height);
         window->Show(show);
     }
     for (auto [window, field] : {std::pair<wxWindow*, int>{m_sbInsert, 8}, {m_sbReadOnly, 9}}) {
         if (!window || !m_statusBar->GetFieldRect(field, rect))
             continue;
-        window->SetSize(rect);
+        if (!rect.IsEmpty())
+            window->SetSize(rect);
         window->Show(show);
     }
 }

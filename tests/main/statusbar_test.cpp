@@ -1,0 +1,82 @@
+// The status bar's controls of a frame squeezed to a few pixels, as a window
+// manager's first placement briefly does: they keep their place instead of
+// taking a negative size, which GTK reports as a critical fault.
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <wx/statusbr.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AppTestKit.h"
+#include "TestEnv.h"
+#include "main.h"
+
+namespace {
+
+// GTK's criticals and warnings while the object lives.
+class GtkMessages {
+public:
+    GtkMessages()
+    {
+        id_ = g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), &Note, this);
+    }
+    ~GtkMessages() { g_log_remove_handler("Gtk", id_); }
+    std::string Text() const
+    {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+    std::vector<std::string> lines;
+
+private:
+    static void Note(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
+    {
+        static_cast<GtkMessages*>(self)->lines.push_back(message ? message : "");
+    }
+    guint id_ = 0;
+};
+
+using StatusBarTest = zvtest::AppFixture;
+
+TEST_F(StatusBarTest, ControlsOfABarWithoutHeightKeepTheirPlace)
+{
+    zvMain* frame = app_->CreateMainWindow(true);
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 600);
+    Idle();
+    zvtest::SettleWindows();
+    wxStatusBar* bar = frame->GetZvStatusBar();
+    ASSERT_NE(bar, nullptr);
+    frame->LayoutStatusBar(true);
+    const wxRect barRect = bar->GetRect();
+    std::vector<std::pair<wxWindow*, wxRect>> placed;
+    for (wxWindow* control : bar->GetChildren())
+        placed.emplace_back(control, control->GetRect());
+    ASSERT_EQ(placed.size(), 4u) << "encoding, syntax, read-only and insert buttons";
+    for (const auto& [control, rect] : placed)
+        EXPECT_FALSE(rect.IsEmpty()) << control->GetClassInfo()->GetClassName();
+
+    for (const wxSize squeezed : {wxSize(4, 1), wxSize(2, 0)}) {
+        SCOPED_TRACE(squeezed.y);
+        GtkMessages messages;
+        // The bar's own size handler lays its fields out again.
+        bar->SetSize(wxRect(wxPoint(0, 0), squeezed));
+        frame->LayoutStatusBar(true);
+        for (const auto& [control, rect] : placed)
+            EXPECT_EQ(control->GetRect(), rect) << control->GetClassInfo()->GetClassName();
+        EXPECT_TRUE(messages.lines.empty()) << messages.Text();
+    }
+
+    // Room again: the controls are where the fields put them before.
+    bar->SetSize(barRect);
+    frame->LayoutStatusBar(true);
+    for (const auto& [control, rect] : placed)
+        EXPECT_EQ(control->GetRect(), rect) << control->GetClassInfo()->GetClassName();
+}
+
+}  // namespace
