@@ -114,9 +114,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (list.size() == 1 ? filled.size() != 20 : filled != list)
         Fail("filled list differs from its count", text);
 
+    // The row readers: a number read is written and read back the same; a
+    // text written for any value reads as a number.
+    int32_t rowInt = 0;
+    if (zv_settings::ReadRowInt32(text, rowInt) == zv_settings::RowNumber::Read) {
+        wxString written;
+        SettingIntToText(rowInt, written);
+        int32_t back = 0;
+        if (zv_settings::ReadRowInt32(written, back) != zv_settings::RowNumber::Read || back != rowInt)
+            Fail("row int not stable", text);
+    }
+    uint8_t rowByte = 0;
+    if (zv_settings::ReadRowByte(text, rowByte) == zv_settings::RowNumber::Read) {
+        wxString written;
+        SettingByteToText(rowByte, written);
+        uint8_t back = 0;
+        if (zv_settings::ReadRowByte(written, back) != zv_settings::RowNumber::Read || back != rowByte)
+            Fail("row byte not stable", text);
+    }
+
     // Values of any bits, written and read back.
     const int32_t i32 = InputBits<int32_t>(data, size, 0);
     CheckRoundTrip(i32, SettingTextToInt, SettingIntToText, "int round trip");
+    {
+        wxString written;
+        SettingIntToText(i32, written);
+        int32_t back = 0;
+        if (zv_settings::ReadRowInt32(written, back) != zv_settings::RowNumber::Read || back != i32)
+            Fail("row int round trip", written);
+        SettingByteToText(uint8_t(i32), written);
+        uint8_t byte = 0;
+        if (zv_settings::ReadRowByte(written, byte) != zv_settings::RowNumber::Read || byte != uint8_t(i32))
+            Fail("row byte round trip", written);
+    }
     CheckRoundTrip(InputBits<int64_t>(data, size, 0), SettingTextToInt64, SettingInt64ToText,
                    "int64 round trip");
     if (i32 != 0)

@@ -1,9 +1,9 @@
 // Free text stored as upper-case hexadecimal of its UTF-8 bytes.
 #include "common/HexCodec.h"
 
-#include <wx/strconv.h>
-
 #include <string>
+
+#include "common/Utf8Text.h"
 
 namespace qrl_util {
 
@@ -83,9 +83,13 @@ wxString HexDecodeUtf8(const wxString& hex)
     if (bytes.empty())
         return wxString();
 
-    wxMBConvUTF8 strict(wxMBConvUTF8::MAP_INVALID_UTF8_NOT);
-    wxString out(bytes.data(), strict, bytes.size());
-    return out;  // empty when the bytes are not valid UTF-8
+    // Strictly: the toolkit's converter would take an overlong U+0000 or
+    // "/", a surrogate or a value above U+10FFFF, which the encoder never
+    // writes and which would not survive the next save.
+    std::wstring text;
+    if (!DecodeUtf8Strict(bytes.data(), bytes.size(), &text))
+        return wxString();
+    return wxString(text);
 }
 
 } // namespace qrl_util

@@ -58,6 +58,14 @@ TEST(HexCodec, DecodesLeniently)
         {L"C328", L""},          // bad continuation byte
         {L"FF", L""},
         {L"E282AC", L"\u20AC"},
+        // forms the encoder never writes are invalid, not read as text
+        {L"E08080", L""},        // overlong U+0000
+        {L"61E080AF62", L""},    // overlong "/"
+        {L"C0AF", L""},
+        {L"F0808080", L""},      // four-byte overlong U+0000
+        {L"EDA080", L""},        // surrogate
+        {L"F4908080", L""},      // above U+10FFFF
+        {L"F48FBFBF", L"\U0010FFFF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HexDecodeUtf8(wxString(c.hex)), wxString(c.text)) << wxString(c.hex);
