@@ -35,14 +35,14 @@ using zvtest::ProgramRun;
 
 const char kStarted[] = "Application initialization complete.";
 
-// Every entry name of a settings text as the store reads it ("group/key",
-// letter case folded, as the files treat names).
-std::set<std::string> EntryNames(const std::string& bytes)
+// Every entry of a settings text as the store reads it: "/group/key" (letter
+// case folded, as the files treat names) to its value.
+std::map<std::string, std::string> Entries(const std::string& bytes)
 {
     const std::string text = RepairSettingsText(bytes);
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in, wxConvAuto());
-    std::set<std::string> names;
+    std::map<std::string, std::string> entries;
     std::vector<wxString> groups{wxS("/")};
     while (!groups.empty()) {
         const wxString group = groups.back();
@@ -51,10 +51,19 @@ std::set<std::string> EntryNames(const std::string& bytes)
         wxString name;
         long index = 0;
         for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
-            names.insert((config.GetPath() + wxS("/") + name).Lower().utf8_string());
+            entries[(config.GetPath() + wxS("/") + name).Lower().utf8_string()] =
+                config.Read(name, wxString()).utf8_string();
         for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
             groups.push_back(config.GetPath() + wxS("/") + name);
     }
+    return entries;
+}
+
+std::set<std::string> EntryNames(const std::string& bytes)
+{
+    std::set<std::string> names;
+    for (const auto& entry : Entries(bytes))
+        names.insert(entry.first);
     return names;
 }
 
@@ -112,6 +121,8 @@ struct Case {
     const char* name;
     // The damaged main file, from the one a first start wrote.
     std::string (*damage)(const std::string& sound);
+    // Values the saved file must hold instead of the damaged ones.
+    std::map<std::string, std::string> repaired;
 };
 
 const Case kCases[] = {
@@ -126,7 +137,8 @@ const Case kCases[] = {
      [](const std::string& s) {
          return s + "[Settings]\nFont Size=99999999\nTab Stop Value=abc\nMax Columns=0\nHex Columns=99999999\n"
                     "Max Clipboard History=-5\nRecent Files Count=abc\n";
-     }},
+     },
+     {{"/settings/max columns", "4096"}, {"/settings/hex columns", "16"}, {"/settings/max clipboard history", "1"}}},
 };
 
 std::string ConfigFolder(const ProgramRun& run)
@@ -177,6 +189,11 @@ TEST(DamagedSettings, ProgramStartsEndsAndKeepsEveryKey)
         } else if (!damaged.empty()) {
             EXPECT_EQ(zvtest::ReadFile(folder + "/zvx.conf.bak"), damaged);
         }
+        const std::map<std::string, std::string> savedEntries = Entries(saved);
+        for (const auto& value : c.repaired) {
+            ASSERT_TRUE(savedEntries.count(value.first)) << value.first;
+            EXPECT_EQ(savedEntries.at(value.first), value.second) << value.first;
+        }
         const std::string savedVolatile = zvtest::ReadFile(folder + "/zvx.conf_vol");
         EXPECT_TRUE(EntryNames(savedVolatile).count("/settings/extra volatile")) << savedVolatile;
         RepairSettingsText(savedVolatile, &report);
@@ -185,7 +202,8 @@ TEST(DamagedSettings, ProgramStartsEndsAndKeepsEveryKey)
         // The saved files load again, with nothing left to repair.
         std::remove(run.LogPath().c_str());
         ASSERT_TRUE(run.Start({"-n"}));
-        ASSERT_TRUE(run.WaitForLog(kStarted)) << zvtest::ReadFile(run.LogPath());
+        ASSERT_TRUE(run.WaitForLog(kStarted)) << "exit status " << run.WaitForExit() << "\n"
+                                              << zvtest::ReadFile(run.LogPath());
         EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(run.LogPath());
         EXPECT_FALSE(zvtest::Contains(zvtest::ReadLines(run.LogPath()), "repaired")) << zvtest::ReadFile(run.LogPath());
         EXPECT_EQ(EntryNames(zvtest::ReadFile(folder + "/zvx.conf")), savedNames);
