@@ -49,7 +49,6 @@ TEST_F(StatusBarTest, ControlsOfABarWithoutHeightKeepTheirPlace)
     ASSERT_NE(frame, nullptr);
     frame->SetSize(0, 0, 900, 600);
     Idle();
-    zvtest::SettleWindows();
     wxStatusBar* bar = frame->GetZvStatusBar();
     ASSERT_NE(bar, nullptr);
     frame->LayoutStatusBar(true);
