@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/utils.h>
-
-#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ProgramRun.h"
+#include "ScreenShot.h"
 #include "TestEnv.h"
 
 namespace {
@@ -49,59 +44,6 @@ std::string Joined(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\n";
     return text;
-}
-
-// Lets the program paint; it runs on meanwhile in its own process.
-void LetItShow()
-{
-    for (int i = 0; i < 40; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
-}
-
-// The whole screen, saved under the build's screenshot folder. Read from the
-// root window each time: the toolkit's screen device keeps showing what its
-// first copy saw once a process made one.
-wxImage SaveScreen(const std::string& name)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    GdkWindow* screen = gdk_get_default_root_window();
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(screen, 0, 0, gdk_window_get_width(screen), gdk_window_get_height(screen));
-    if (!pixels)
-        return wxImage();
-    const int width = gdk_pixbuf_get_width(pixels);
-    const int height = gdk_pixbuf_get_height(pixels);
-    const int channels = gdk_pixbuf_get_n_channels(pixels);
-    const int stride = gdk_pixbuf_get_rowstride(pixels);
-    const guchar* data = gdk_pixbuf_get_pixels(pixels);
-    wxImage image(width, height);
-    unsigned char* out = image.GetData();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, out += 3) {
-            const guchar* p = data + y * stride + x * channels;
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-        }
-    g_object_unref(pixels);
-    const char* root = std::getenv("ZVXROOT");
-    const wxString dir = wxString::FromUTF8(std::string(root ? root : ".") + "/test-screenshots");
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    image.SaveFile(dir + "/clean-start-" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);
-    return image;
-}
-
-size_t DistinctColours(const wxImage& image)
-{
-    std::set<unsigned> colours;
-    const unsigned char* p = image.GetData();
-    const size_t count = size_t(image.GetWidth()) * image.GetHeight();
-    for (size_t i = 0; i < count && colours.size() < 64; ++i, p += 3)
-        colours.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
-    return colours.size();
 }
 
 // Puts one line at the top of the [Settings] group of the settings file the
@@ -150,7 +92,7 @@ TEST(CleanStart, NoToolkitWarningFromStartToEnd)
         if (c.again) {
             ASSERT_TRUE(run.Start(args));
             ASSERT_TRUE(run.WaitForLog(kStarted)) << zvtest::ReadFile(output);
-            LetItShow();
+            zvtest::LetProgramShow();
             ASSERT_EQ(run.Terminate(), 0) << zvtest::ReadFile(output);
             if (c.maximized)
                 AddSetting(run.Home() + "/.qrl/zvx/zvx.conf", "StartMaximized=true");
@@ -160,9 +102,9 @@ TEST(CleanStart, NoToolkitWarningFromStartToEnd)
 
         ASSERT_TRUE(run.Start(c.again ? std::vector<std::string>{"-n"} : args));
         ASSERT_TRUE(run.WaitForLog(kStarted)) << zvtest::ReadFile(output);
-        LetItShow();
-        const wxImage screen = SaveScreen(c.name);
-        EXPECT_GT(DistinctColours(screen), 8u) << "the window did not paint";
+        zvtest::LetProgramShow();
+        const wxImage screen = zvtest::SaveScreen(std::string("clean-start-") + c.name);
+        EXPECT_GT(zvtest::DistinctColours(screen), 8u) << "the window did not paint";
         EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(output);
         if (c.maximized)
             EXPECT_TRUE(zvtest::Contains(zvtest::ReadLines(run.LogPath()), "Restoring main window maximized state."));

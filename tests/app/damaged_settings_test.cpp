@@ -6,12 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/convauto.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
@@ -26,6 +21,7 @@
 #include "AppTestKit.h"
 #include "Generated/zvSettingsRepair.h"
 #include "ProgramRun.h"
+#include "ScreenShot.h"
 #include "TestEnv.h"
 #include "common/Log.h"
 
@@ -65,38 +61,6 @@ std::set<std::string> EntryNames(const std::string& bytes)
     for (const auto& entry : Entries(bytes))
         names.insert(entry.first);
     return names;
-}
-
-void LetItShow()
-{
-    for (int i = 0; i < 30; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
-}
-
-size_t SaveScreen(const std::string& name)
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    int width = 0, height = 0;
-    wxDisplaySize(&width, &height);
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxScreenDC screen;
-        wxMemoryDC dc(bitmap);
-        dc.Blit(0, 0, width, height, &screen, 0, 0);
-    }
-    const wxImage image = bitmap.ConvertToImage();
-    const char* root = std::getenv("ZVXROOT");
-    const wxString dir = wxString::FromUTF8(std::string(root ? root : ".") + "/test-screenshots");
-    wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    image.SaveFile(dir + "/damaged-settings-" + wxString::FromUTF8(name) + ".png", wxBITMAP_TYPE_PNG);
-    std::set<unsigned> colours;
-    const unsigned char* p = image.GetData();
-    for (size_t i = 0, n = size_t(width) * height; i < n && colours.size() < 64; ++i, p += 3)
-        colours.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
-    return colours.size();
 }
 
 std::string RandomBytes(size_t size)
@@ -172,8 +136,8 @@ TEST(DamagedSettings, ProgramStartsEndsAndKeepsEveryKey)
 
         ASSERT_TRUE(run.Start({"-n"}));
         ASSERT_TRUE(run.WaitForLog(kStarted)) << zvtest::ReadFile(run.LogPath());
-        LetItShow();
-        EXPECT_GT(SaveScreen(c.name), 8u) << "the window did not paint";
+        zvtest::LetProgramShow();
+        EXPECT_GT(zvtest::DistinctColours(zvtest::SaveScreen(std::string("damaged-settings-") + c.name)), 8u) << "the window did not paint";
         EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(run.LogPath());
 
         // Every key of the damaged file, once, in the saved file; a file the
