@@ -43,7 +43,7 @@ bool DocumentWindowIn(wxWindow* window, const wxWindow* frame)
 bool DocumentShownIn(wxDocument* doc, const wxWindow* frame)
 {
     for (wxObject* object : doc->GetViews()) {
-        const wxView* view = wxDynamicCast(object, wxView);
+        const wxView* view = dynamic_cast<wxView*>(object);
         wxWindow* window = view ? view->GetFrame() : nullptr;
         if (window && DocumentWindowIn(window, frame))
             return true;
@@ -340,9 +340,9 @@ zvMDIChildFrame* zvMain::GetActiveDocumentWindow() const
         return window;
     zvMDIChildFrame* last = nullptr;
     for (wxObject* docObject : manager->GetDocuments())
-        if (wxDocument* doc = wxDynamicCast(docObject, wxDocument))
+        if (wxDocument* doc = dynamic_cast<wxDocument*>(docObject))
             for (wxObject* viewObject : doc->GetViews())
-                if (zvMDIChildFrame* window = windowHere(wxDynamicCast(viewObject, wxView)))
+                if (zvMDIChildFrame* window = windowHere(dynamic_cast<wxView*>(viewObject)))
                     last = window;
     return last;
 }
@@ -393,7 +393,7 @@ bool zvMain::CloseDocumentByPath(const wxString& path)
         if (!doc || (doc->GetFilename() != path && doc->GetTempFilePath() != path))
             continue;
         for (wxObject* viewObject : doc->GetViews())
-            if (wxView* view = wxDynamicCast(viewObject, wxView))
+            if (wxView* view = dynamic_cast<wxView*>(viewObject))
                 views.push_back(view);
     }
     for (wxView* view : views)
@@ -415,7 +415,7 @@ bool zvMain::CloseAllDocuments(bool force)
     // frame), last opened first; copied because closing changes the list.
     std::vector<wxDocument*> docs;
     for (wxObject* object : manager->GetDocuments()) {
-        wxDocument* doc = wxDynamicCast(object, wxDocument);
+        wxDocument* doc = dynamic_cast<wxDocument*>(object);
         if (doc && (lastFrame || DocumentShownIn(doc, this)))
             docs.push_back(doc);
     }
@@ -426,7 +426,7 @@ bool zvMain::CloseAllDocuments(bool force)
         std::vector<wxView*> here;
         size_t views = 0;
         for (wxObject* object : doc->GetViews()) {
-            wxView* view = wxDynamicCast(object, wxView);
+            wxView* view = dynamic_cast<wxView*>(object);
             if (!view)
                 continue;
             ++views;

@@ -82,7 +82,7 @@ wxString zvMain::GetOpenDocumentLabel(wxView* view) const
 {
     if (!view)
         return wxString();
-    if (auto* doc = wxDynamicCast(view->GetDocument(), zvDocument)) {
+    if (auto* doc = dynamic_cast<zvDocument*>(view->GetDocument())) {
         bool fullPath = false;
         if (zvConfig* config = zvConfig::Get())
             fullPath = config->m_OpenDocPath;
@@ -95,9 +95,9 @@ wxString zvMain::GetOpenDocumentLabel(wxView* view) const
             return doc->IsModified() ? name + "*" : name;
     }
     wxWindow* frame = view->GetFrame();
-    if (auto* top = wxDynamicCast(frame, wxTopLevelWindow))
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(frame))
         return top->GetTitle();
-    if (auto* child = wxDynamicCast(frame, wxAuiMDIChildFrame))
+    if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(frame))
         return child->GetTitle();
     return wxString();
 }

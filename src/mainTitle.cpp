@@ -94,7 +94,7 @@ void zvMain::UpdateAllSettings()
         // The recent-projects list comes with the projects.
     }
     for (wxDocument* document : manager->GetDocumentsVector())
-        if (auto* doc = wxDynamicCast(document, zvDocument))
+        if (auto* doc = dynamic_cast<zvDocument*>(document))
             doc->SetViewsOption(true);
     if (auto* view = dynamic_cast<zvView*>(manager->GetCurrentView()))
         RequestCodeFolding(view->GetZvDocument(), true);

@@ -129,7 +129,7 @@ wxAuiToolBar* zvMain::GetMainToolBar() const
     if (!manager)
         return nullptr;
     wxAuiPaneInfo& pane = manager->GetPane(kMainToolbar);
-    return pane.IsOk() ? wxDynamicCast(pane.window, wxAuiToolBar) : nullptr;
+    return pane.IsOk() ? dynamic_cast<wxAuiToolBar*>(pane.window) : nullptr;
 }
 
 std::map<wxString, ToolbarDef*> zvMain::GetToolbarDefinitions() const
@@ -386,7 +386,7 @@ void zvMain::RemoveToolbarWindow(const wxString& name)
     wxAuiManager* manager = GetToolbarDockManager();
     const wxWindowList children = GetChildren();
     for (wxWindow* child : children) {
-        auto* toolbar = wxDynamicCast(child, wxAuiToolBar);
+        auto* toolbar = dynamic_cast<wxAuiToolBar*>(child);
         if (!toolbar || toolbar->GetName() != name)
             continue;
         toolbar->Clear();

@@ -346,7 +346,7 @@ void zvMain::OnUpdateConfigTools(wxUpdateUIEvent& event) { event.Enable(true); }
 void zvMain::OnKillToolProcess(wxCommandEvent& /*event*/)
 {
     wxAuiManager* manager = GetToolbarDockManager();
-    auto* list = manager ? wxDynamicCast(manager->GetPane("Tool Process List").window, wxListCtrl) : nullptr;
+    auto* list = manager ? dynamic_cast<wxListCtrl*>(manager->GetPane("Tool Process List").window) : nullptr;
     if (!list)
         return;
     // The items are process ids; only whole positive numbers are passed on,

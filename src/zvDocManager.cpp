@@ -8,7 +8,7 @@
 zvDocument* zvDocManager::OpenDocumentEx(const wxString& path, int64_t line, int64_t column, long flags,
                                          bool readOnly, bool activate)
 {
-    zvDocument* doc = wxDynamicCast(CreateDocument(path, flags), zvDocument);
+    zvDocument* doc = dynamic_cast<zvDocument*>(CreateDocument(path, flags));
     if (!doc)
         return nullptr;
     doc->SetReadOnly(readOnly, false);
@@ -54,7 +54,7 @@ bool zvDocManager::OpenFilesFromDialog()
 wxDocument* zvDocManager::FindDocumentByPath(const wxString& path, int mode) const
 {
     for (wxObject* object : const_cast<zvDocManager*>(this)->GetDocuments()) {
-        zvDocument* doc = wxDynamicCast(object, zvDocument);
+        zvDocument* doc = dynamic_cast<zvDocument*>(object);
         if (!doc)
             continue;
         if ((mode & 1) && doc->GetTempFilePath() == path)

@@ -23,7 +23,7 @@ std::vector<zvView*> ViewsOf(const wxDocument& doc)
 {
     std::vector<zvView*> views;
     for (wxList::compatibility_iterator node = doc.GetViews().GetFirst(); node; node = node->GetNext()) {
-        if (zvView* view = wxDynamicCast(node->GetData(), zvView))
+        if (zvView* view = dynamic_cast<zvView*>(node->GetData()))
             views.push_back(view);
     }
     return views;
@@ -146,7 +146,7 @@ void zvDocument::ReloadFromDisk(bool keepPosition, bool activate)
         }
     }
     if (activate) {
-        if (zvView* first = wxDynamicCast(GetFirstView(), zvView)) {
+        if (zvView* first = dynamic_cast<zvView*>(GetFirstView())) {
             if (wxWindow* frameWindow = first->GetFrame())
                 frameWindow->Raise();
         }
@@ -269,7 +269,7 @@ bool zvDocument::SaveToPath(const wxString& path, zvFileDialogOptions* format)
         if (zvMain* frame = GetMainFrame())
             frame->UpdateXmlView(this);
         wxDocManager* manager = GetDocumentManager();
-        if (manager && wxDynamicCast(manager->GetCurrentView(), zvView) && !views.empty() &&
+        if (manager && dynamic_cast<zvView*>(manager->GetCurrentView()) && !views.empty() &&
             views.front()->GetPreviewMode() != 0)
             views.front()->UpdatePreview();
     }
@@ -338,7 +338,7 @@ bool zvDocument::RestoreFileState(const wxString& path)
         if (views.size() < n) {
             wxDocTemplate* templ = GetDocumentTemplate();
             wxView* created = templ ? templ->CreateView(this, wxDOC_SILENT) : nullptr;
-            zvView* view = wxDynamicCast(created, zvView);
+            zvView* view = dynamic_cast<zvView*>(created);
             if (!view)
                 break;
             views.push_back(view);
@@ -369,7 +369,7 @@ bool zvDocument::RestoreFileState(const wxString& path)
 
 void zvDocument::UndoOrRedo(wxView* view, bool undo)
 {
-    zvView* zview = wxDynamicCast(view, zvView);
+    zvView* zview = dynamic_cast<zvView*>(view);
     if (zview)
         zview->FinishCtrlInput();
     if (m_undo.trimPending) {

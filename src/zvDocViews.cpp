@@ -80,7 +80,7 @@ std::vector<zvView*> zvDocument::GetViews() const
 {
     std::vector<zvView*> views;
     for (wxObject* object : wxDocument::GetViews()) {
-        if (zvView* view = wxDynamicCast(object, zvView))
+        if (zvView* view = dynamic_cast<zvView*>(object))
             views.push_back(view);
     }
     return views;

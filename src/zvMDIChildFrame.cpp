@@ -63,7 +63,7 @@ zvMDIChildFrame::zvMDIChildFrame(wxDocument* document, wxView* view, wxWindow* p
     : m_document(document), m_view(view)
 {
     bool created = false;
-    wxAuiMDIParentFrame* mdiParent = wxDynamicCast(parent, wxAuiMDIParentFrame);
+    wxAuiMDIParentFrame* mdiParent = dynamic_cast<wxAuiMDIParentFrame*>(parent);
     if (mdiParent && addTab) {
         // A tab of the notebook, the current one.
         created = wxAuiMDIChildFrame::Create(mdiParent, id, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame");
@@ -140,7 +140,7 @@ void zvMDIChildFrame::SetFirstPane(wxWindow* pane)
 
 zvView* zvMDIChildFrame::GetView() const
 {
-    return wxDynamicCast(m_view, zvView);
+    return dynamic_cast<zvView*>(m_view);
 }
 
 void zvMDIChildFrame::SetView(zvView* view)
@@ -157,7 +157,7 @@ void zvMDIChildFrame::ForgetView()
 {
     wxView* view = m_view;
     SetView(nullptr);
-    if (zvView* zv = wxDynamicCast(view, zvView)) {
+    if (zvView* zv = dynamic_cast<zvView*>(view)) {
         if (zv->GetFrame() == this)
             zv->SetFrame(nullptr);
     }
@@ -337,7 +337,7 @@ void zvMDIChildFrame::OnChildFocus(wxChildFocusEvent& event) { event.Skip(); }
 
 void zvMDIChildFrame::OnButton(wxCommandEvent& event)
 {
-    wxWindow* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* button = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (m_notification && button && button->GetParent() == m_notification) {
         if (m_notificationTarget) {
             wxCommandEvent* answer = new wxCommandEvent(zvEVT_NOTIFICATION_BUTTON, m_notificationId);

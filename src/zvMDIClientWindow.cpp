@@ -167,7 +167,7 @@ void zvMDIClientWindow::HookTabRows()
 
 void zvMDIClientWindow::OnTabRowDoubleClick(wxMouseEvent& event)
 {
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
+    wxAuiTabCtrl* row = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject());
     int index = wxNOT_FOUND;
     if (row && IsMultiLine()) {
         bool onClose = false;
@@ -270,7 +270,7 @@ std::vector<wxAuiTabCtrl*> zvMDIClientWindow::GetTabRowWindows() const
 {
     std::vector<wxAuiTabCtrl*> rows;
     for (wxWindow* child : GetChildren())
-        if (wxAuiTabCtrl* row = wxDynamicCast(child, wxAuiTabCtrl))
+        if (wxAuiTabCtrl* row = dynamic_cast<wxAuiTabCtrl*>(child))
             rows.push_back(row);
     return rows;
 }
@@ -421,7 +421,7 @@ void zvMDIClientWindow::CloseTabPage(size_t page)
     GetEventHandler()->ProcessEvent(closing);
     if (!closing.IsAllowed())
         return;
-    if (wxAuiMDIChildFrame* child = wxDynamicCast(window, wxAuiMDIChildFrame))
+    if (wxAuiMDIChildFrame* child = dynamic_cast<wxAuiMDIChildFrame*>(window))
         child->Close();  // the document window may refuse
     else
         DeletePage(page);
@@ -436,7 +436,7 @@ void zvMDIClientWindow::CloseTabPage(size_t page)
 wxAuiTabCtrl* zvMDIClientWindow::WrappedRowOf(wxEvent& event) const
 {
     // The library handles its own single row; only wrapped rows are ours.
-    wxAuiTabCtrl* row = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
+    wxAuiTabCtrl* row = dynamic_cast<wxAuiTabCtrl*>(event.GetEventObject());
     if (!row || !IsMultiLine()) {
         event.Skip();
         return nullptr;

@@ -148,7 +148,7 @@ bool zvMDIParentFrame::ProcessEvent(wxEvent& event)
 bool zvMDIParentFrame::TryBefore(wxEvent& event)
 {
     wxWindow* focus = GetHandle() ? wxWindow::FindFocus() : nullptr;
-    const bool textField = focus && (wxDynamicCast(focus, wxComboBox) || wxDynamicCast(focus, wxTextCtrl));
+    const bool textField = focus && (dynamic_cast<wxComboBox*>(focus) || dynamic_cast<wxTextCtrl*>(focus));
     if (!textField && m_docManager && m_docManager->ProcessEventLocally(event))
         return true;
     return qrlThemes::qrlAuiMDIParentFrame::TryBefore(event);

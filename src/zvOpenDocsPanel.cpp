@@ -10,7 +10,7 @@ zvTopen::zvTopen(wxView* view, zvDocument* document)
     : m_document(document), m_view(view)
 {
     if (!m_document && view)
-        m_document = wxDynamicCast(view->GetDocument(), zvDocument);
+        m_document = dynamic_cast<zvDocument*>(view->GetDocument());
 }
 
 wxIMPLEMENT_DYNAMIC_CLASS(zvOpenDocTree, wxTreeCtrl);

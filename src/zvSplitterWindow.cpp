@@ -24,7 +24,7 @@ zvSplitterWindow::zvSplitterWindow(wxDocument* document, wxView* view, wxWindow*
 
 zvView* zvSplitterWindow::GetZvView() const
 {
-    return wxDynamicCast(m_view, zvView);
+    return dynamic_cast<zvView*>(m_view);
 }
 
 void zvSplitterWindow::RemoveChild(wxWindowBase* child)

@@ -354,7 +354,7 @@ bool zvDocument::ReplaceEncoded(wxView* view, int32_t type, int64_t position, co
                                 LCIEditRecord* lineChange, uint8_t restoreSelection, uint8_t keepHighlights,
                                 int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret)
 {
-    zvView* v = wxDynamicCast(view, zvView);
+    zvView* v = dynamic_cast<zvView*>(view);
     const bool hex = v && v->IsHexMode();
     if (hex || !text || length <= 0)
         return Replace(view, type, position, text, length, lineChange, restoreSelection, keepHighlights, rangeFrom,
@@ -406,7 +406,7 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
                                  int64_t rangeFrom, int64_t rangeTo, int32_t flags, int32_t caret)
 {
     UndoHistory& h = m_undo;
-    zvView* v = wxDynamicCast(view, zvView);
+    zvView* v = dynamic_cast<zvView*>(view);
     h.groupOpenPending = false;
     if (v) {
         zvTextCtrl* ctrl = v->GetActiveTextCtrl();
@@ -720,7 +720,7 @@ void zvDocument::GroupTypedChar(wxView* view, int32_t c)
     UndoHistory& h = m_undo;
     auto isWord = [](int32_t ch) { return ch > 127 || ch == '_' || std::iswalnum(wint_t(ch)); };
     auto openGroup = [&]() {
-        zvView* v = wxDynamicCast(view, zvView);
+        zvView* v = dynamic_cast<zvView*>(view);
         const int64_t at = v ? v->GetCaretPosition(0) : 0;
         RecordUndoEntry(view, UNDO_GROUP_OPEN, at, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
         h.wordGroupActive = true;

@@ -423,7 +423,7 @@ bool zvDocument::RecordChange(wxView* view, int64_t position, int64_t removedLen
     if (removedLength < 0 || insertedLength < 0 || (removedLength > 0 && !removedBytes) ||
         (insertedLength > 0 && !insertedBytes))
         return false;
-    zvView* v = wxDynamicCast(view, zvView);
+    zvView* v = dynamic_cast<zvView*>(view);
     try {
         // Line-change facts are counted on the texts' own units: UTF-32
         // characters when they are to be converted, else the document's bytes.

@@ -431,7 +431,7 @@ void PrepareStep(zvView* view)
 
 int64_t zvDocument::Undo(wxView* view)
 {
-    zvView* v = wxDynamicCast(view, zvView);
+    zvView* v = dynamic_cast<zvView*>(view);
     PrepareStep(v);
     UndoHistory& h = m_undo;
     if (h.undoPosition <= 0)
@@ -468,7 +468,7 @@ int64_t zvDocument::Undo(wxView* view)
 
 int64_t zvDocument::Redo(wxView* view)
 {
-    zvView* v = wxDynamicCast(view, zvView);
+    zvView* v = dynamic_cast<zvView*>(view);
     PrepareStep(v);
     UndoHistory& h = m_undo;
     if (h.undoPosition >= h.undoEnd)

@@ -170,7 +170,7 @@ void zvView::InitState()
 
 zvDocument* zvView::GetZvDocument() const
 {
-    return wxDynamicCast(GetDocument(), zvDocument);
+    return dynamic_cast<zvDocument*>(GetDocument());
 }
 
 bool zvView::OnCreate(wxDocument* doc, long flags)

@@ -62,7 +62,7 @@ bool TitleBarReachable(const wxRect& r, const wxRect& area)
 
 zvView* CurrentZvView(zvDocManager* manager)
 {
-    return manager ? wxDynamicCast(manager->GetCurrentView(), zvView) : nullptr;
+    return manager ? dynamic_cast<zvView*>(manager->GetCurrentView()) : nullptr;
 }
 
 // The view of a document window, found among the manager's documents.
@@ -71,11 +71,11 @@ wxView* ViewOfWindow(wxDocManager* manager, const wxWindow* window)
     if (!manager || !window)
         return nullptr;
     for (wxObject* docObject : manager->GetDocuments()) {
-        wxDocument* doc = wxDynamicCast(docObject, wxDocument);
+        wxDocument* doc = dynamic_cast<wxDocument*>(docObject);
         if (!doc)
             continue;
         for (wxObject* viewObject : doc->GetViews()) {
-            wxView* view = wxDynamicCast(viewObject, wxView);
+            wxView* view = dynamic_cast<wxView*>(viewObject);
             if (view && view->GetFrame() == window)
                 return view;
         }
@@ -120,7 +120,7 @@ void RunFrameCommand(ZvxApp& app, wxCommandEvent& event, FollowUp followUp, Acti
     if (followUp == FollowUp::Show)
         return;
     zvDocManager* manager = app.GetDocManager();
-    zvDocument* doc = manager ? wxDynamicCast(manager->GetCurrentDocument(), zvDocument) : nullptr;
+    zvDocument* doc = manager ? dynamic_cast<zvDocument*>(manager->GetCurrentDocument()) : nullptr;
     if (!doc)
         return;
     const std::vector<zvView*> views = doc->GetViews();
@@ -494,7 +494,7 @@ void ZvxApp::OnCloseAllExcept(wxCommandEvent& /*event*/)
     wxList& docs = m_docManager->GetDocuments();
     for (wxList::compatibility_iterator node = docs.GetFirst(); node;) {
         wxList::compatibility_iterator next = node->GetNext();
-        wxDocument* doc = wxDynamicCast(node->GetData(), wxDocument);
+        wxDocument* doc = dynamic_cast<wxDocument*>(node->GetData());
         if (doc && doc != keep) {
             RecordFileCommandInMacro(ID_FILE_CLOSE);
             // A refused close (save question cancelled) keeps the document.
@@ -555,7 +555,7 @@ void ZvxApp::OnUpdateViewTitles(wxCommandEvent& event)
 {
     if (!m_docManager)
         return;
-    if (zvDocument* doc = wxDynamicCast(m_docManager->FindDocumentByPath(event.GetString(), 3), zvDocument))
+    if (zvDocument* doc = dynamic_cast<zvDocument*>(m_docManager->FindDocumentByPath(event.GetString(), 3)))
         doc->UpdateViewTitles();
 }
 

@@ -306,7 +306,7 @@ void ZvxApp::SaveAllModifiedDocuments()
         return;
     const wxList documents = m_docManager->GetDocuments();
     for (wxObject* object : documents) {
-        zvDocument* doc = wxDynamicCast(object, zvDocument);
+        zvDocument* doc = dynamic_cast<zvDocument*>(object);
         if (doc && doc->IsModified())
             doc->Save();
     }

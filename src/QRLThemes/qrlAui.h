@@ -45,7 +45,7 @@ protected:
             return;
         const wxWindowList children = m_pClientWindow->GetChildren();
         for (wxWindow* child : children)
-            if (wxDynamicCast(child, wxAuiMDIChildFrame))
+            if (dynamic_cast<wxAuiMDIChildFrame*>(child))
                 delete child;
     }
 };

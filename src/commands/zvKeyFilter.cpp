@@ -80,7 +80,7 @@ bool KeyMapTable::FilterKeyEvent(wxKeyEvent& event, wxWindow* window)
 
     // Text fields and combo boxes receive every key.
     wxObject* object = event.GetEventObject();
-    if (wxDynamicCast(object, wxTextCtrl) != nullptr || wxDynamicCast(object, wxComboBox) != nullptr)
+    if (dynamic_cast<wxTextCtrl*>(object) != nullptr || dynamic_cast<wxComboBox*>(object) != nullptr)
         return false;
 
     const int keyCode = event.GetKeyCode();
@@ -106,7 +106,7 @@ bool KeyMapTable::FilterKeyEvent(wxKeyEvent& event, wxWindow* window)
     current.keyCode = keyCode;
 
     if (window == nullptr)
-        window = wxDynamicCast(object, wxWindow);
+        window = dynamic_cast<wxWindow*>(object);
     if (window == nullptr)
         return false;
 

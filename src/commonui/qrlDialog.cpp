@@ -47,7 +47,7 @@ void qrlDialog::EqualizeButtons()
     int height = 0;
     int top = 0;
     for (size_t i = 0; i < m_buttonIds.GetCount(); ++i) {
-        wxButton* button = wxDynamicCast(FindWindow(m_buttonIds[i]), wxButton);
+        wxButton* button = dynamic_cast<wxButton*>(FindWindow(m_buttonIds[i]));
         if (!button)
             continue;
         Found f{button, button->GetPosition(), button->GetSize()};

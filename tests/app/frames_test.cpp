@@ -214,7 +214,7 @@ TEST_F(AppTest, CreateMainWindowRegistersTemplatesOnceAndStoresPlacement)
     ASSERT_EQ(templates.GetCount(), 3u);
     size_t i = 0;
     for (wxObject* object : templates) {
-        const wxDocTemplate* t = wxDynamicCast(object, wxDocTemplate);
+        const wxDocTemplate* t = dynamic_cast<wxDocTemplate*>(object);
         ASSERT_NE(t, nullptr);
         const Expected& e = expected[i++];
         SCOPED_TRACE(e.description);

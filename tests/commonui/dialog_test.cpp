@@ -104,7 +104,7 @@ TEST(QrlDialog, CreatableByName)
 {
     wxObject* made = wxCreateDynamicObject("qrlDialog");
     ASSERT_NE(made, nullptr);
-    EXPECT_NE(wxDynamicCast(made, qrlDialog), nullptr);
+    EXPECT_NE(dynamic_cast<qrlDialog*>(made), nullptr);
     delete made;
 }
 

@@ -286,7 +286,7 @@ TEST_F(DocTest, ClassInformationCreatesADocument)
 {
     wxObject* object = wxCreateDynamicObject("zvDocument");
     ASSERT_NE(nullptr, object);
-    EXPECT_NE(nullptr, wxDynamicCast(object, zvDocument));
+    EXPECT_NE(nullptr, dynamic_cast<zvDocument*>(object));
     EXPECT_TRUE(object->IsKindOf(wxCLASSINFO(wxDocument)));
     delete object;
 }

@@ -53,8 +53,9 @@ std::vector<const wxEventTableEntry*> MatchingEntries(wxEventType type, int id)
 
 bool Names(const wxEventTableEntry* entry, wxObjectEventFunction handler)
 {
-    // Every entry of a static table holds a plain member-function functor.
-    return static_cast<const wxObjectEventFunctor*>(entry->m_fn)->GetEvtMethod() == handler;
+    // Asked through the base class: a static table's functors are of several
+    // method-functor types, not all of them wxObjectEventFunctor.
+    return entry->m_fn->GetEvtMethod() == handler;
 }
 
 // Answers the save question with a fixed choice and counts the questions.

@@ -218,7 +218,7 @@ TEST_F(PanelsTest, ActivatingALinkedLineOpensItsFileAtItsLine)
     list->GetEventHandler()->ProcessEvent(activate);
     Idle();
 
-    auto* doc = wxDynamicCast(manager_->FindDocumentByPath(W(path), 2), zvDocument);
+    auto* doc = dynamic_cast<zvDocument*>(manager_->FindDocumentByPath(W(path), 2));
     ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->GetViews().empty());
     // The caret's line number is kept by the view once its pane is laid

@@ -91,7 +91,7 @@ protected:
         zvtest::WriteFile(path, text);
         wxDocument* doc = manager_->OpenDocumentEx(W(path), 0, 0, wxDOC_SILENT, false, true);
         Idle();
-        return wxDynamicCast(doc, zvDocument);
+        return dynamic_cast<zvDocument*>(doc);
     }
 
     static zvView* ViewOf(zvDocument* doc) { return doc->GetViews().empty() ? nullptr : doc->GetViews().front(); }
@@ -245,9 +245,9 @@ TEST_F(ChildFrameTest, NotificationBarShowsHidesAndAnswersWithTheButton)
     EXPECT_EQ(window->GetNotification(), bar);
 
     // The bar's No button answers with the bar's id.
-    wxButton* no = wxDynamicCast(bar->FindWindow(wxID_NO), wxButton);
+    wxButton* no = dynamic_cast<wxButton*>(bar->FindWindow(wxID_NO));
     ASSERT_NE(no, nullptr);
-    wxButton* yes = wxDynamicCast(bar->FindWindow(wxID_YES), wxButton);
+    wxButton* yes = dynamic_cast<wxButton*>(bar->FindWindow(wxID_YES));
     ASSERT_NE(yes, nullptr);
     EXPECT_EQ(no->GetSize().x, yes->GetSize().x);
     wxCommandEvent click(wxEVT_BUTTON, wxID_NO);
@@ -294,7 +294,7 @@ TEST(NotificationBar, ButtonSetsAndIcons)
         bar->CreateControls("p", "m", "s", "message", c.buttons, c.icon);
         std::vector<int> ids;
         for (wxWindow* child : bar->GetChildren()) {
-            if (wxDynamicCast(child, wxButton))
+            if (dynamic_cast<wxButton*>(child))
                 ids.push_back(child->GetId());
         }
         std::sort(ids.begin(), ids.end());
