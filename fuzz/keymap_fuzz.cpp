@@ -86,7 +86,16 @@ bool HasFileShape(const uint8_t* data, size_t size)
            std::memcmp(data + size - kEnd, kMarker, 4) == 0;
 }
 
+std::string g_folder;
 std::string g_file;
+
+// The key-mapping file and its folder go when the run ends.
+void RemoveInputFile()
+{
+    std::remove(g_file.c_str());
+    rmdir(g_folder.c_str());
+}
+
 std::vector<_wxKeyCommand> g_defaults;
 
 }  // namespace
@@ -100,7 +109,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(&pattern[0]))
         Fail("no temporary folder");
     zvConfig::SetPathsForTesting(wxString::FromUTF8((pattern + "/zvx.conf").c_str()));
+    g_folder = pattern;
     g_file = static_cast<const char*>(GetKeyMappingFileName(0).fn_str());
+    std::atexit(RemoveInputFile);
     KeyMapTable defaults;
     LoadKeyMapping(defaults, true, true, 0);
     g_defaults = Rows(defaults);

@@ -18,7 +18,15 @@
 
 namespace {
 
+std::string g_folder;
 std::string g_path;
+
+// The input file and its folder go when the run ends.
+void RemoveInputFile()
+{
+    std::remove(g_path.c_str());
+    rmdir(g_folder.c_str());
+}
 
 void Fail(const char* what)
 {
@@ -181,7 +189,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zvx-wordfile-fuzz-XXXXXX";
     if (!mkdtemp(&pattern[0]))
         Fail("no temporary folder");
+    g_folder = pattern;
     g_path = pattern + "/fuzz.zvw";
+    std::atexit(RemoveInputFile);
     return 0;
 }
 
