@@ -112,8 +112,14 @@ ToolbarItemDef* ToolbarDef::AddItem(const wxString& command, int32_t kind)
 
 ToolbarDefMap& GetToolbarDefinitionSet()
 {
-    static ToolbarDefMap set;
-    return set;
+    // The set owns its definitions, so they go with it at exit; a plain map
+    // of pointers would leave every toolbar loaded at start-up behind.
+    struct OwningSet {
+        ToolbarDefMap definitions;
+        ~OwningSet() { ClearToolbarDefinitions(definitions); }
+    };
+    static OwningSet set;
+    return set.definitions;
 }
 
 void ClearToolbarDefinitions(ToolbarDefMap& set)

@@ -110,7 +110,7 @@ protected:
 
     wxAuiToolBar* Bar(const wxString& name)
     {
-        return wxDynamicCast(manager_->GetPane(name).window, wxAuiToolBar);
+        return dynamic_cast<wxAuiToolBar*>(manager_->GetPane(name).window);
     }
 
     // A toolbar built from a definition of its own, items as (kind, command).
@@ -477,7 +477,11 @@ TEST_F(BarsTest, ProjectToolsAloneGetNoSeparator)
     EXPECT_TRUE(manager_->GetPane(bar).IsShown());
     EXPECT_EQ(bar->GetToolCount(), 2);
 
+    // The frame lets go of the old tools without freeing them: they are ours.
+    const std::vector<UserToolConfig*> old = frame_->GetProjectTools();
     frame_->SetProjectTools({});
+    for (UserToolConfig* tool : old)
+        delete tool;
     EXPECT_EQ(ToolsMenuIds(), before);
     EXPECT_EQ(frame_->GetProjectToolsDefinition(), nullptr);
     EXPECT_EQ(Bar(wxGetTranslation("Project Tools")), nullptr);
@@ -513,7 +517,7 @@ TEST_F(BarsTest, ToolItemShowsItsChord)
 TEST_F(BarsTest, KillEndsTheSelectedToolProcesses)
 {
     wxAuiPaneInfo& pane = manager_->GetPane("Tool Process List");
-    auto* list = pane.IsOk() ? wxDynamicCast(pane.window, wxListCtrl) : nullptr;
+    auto* list = pane.IsOk() ? dynamic_cast<wxListCtrl*>(pane.window) : nullptr;
     if (!list) {
         list = new wxListCtrl(frame_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_LIST);
         manager_->AddPane(list, wxAuiPaneInfo().Name("Tool Process List"));
