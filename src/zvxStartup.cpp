@@ -391,7 +391,7 @@ void ZvxApp::OpenCommandLineFiles()
                 doc->SetTitle(name.GetFullName());
             }
         }
-        if (zvDocument* zdoc = wxDynamicCast(doc, zvDocument))
+        if (zvDocument* zdoc = dynamic_cast<zvDocument*>(doc))
             zdoc->SetDocumentSaved(true);
     }
 }
