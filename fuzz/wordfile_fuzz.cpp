@@ -1,7 +1,9 @@
-// Fuzzes the wordfile reader (zvLangSyntax::ParseWordfile) with whole files,
-// then asks every query that colouring, folding, brace matching, word
-// completion and the function list ask of the languages it read, since
-// those walk the lists the reader built.
+// Fuzzes the wordfile reader with whole files, loaded as the program loads
+// its folder of wordfiles (zvLangSyntax::LoadWordfiles), then asks every
+// query that colouring, folding, brace matching, word completion, the
+// function list and the language pick of a file ask of the languages read,
+// since those walk the lists the reader built.
+#include "Generated/zvConfig.h"
 #include "zvLangSyntax.h"
 #include "fuzz_support.h"
 
@@ -12,21 +14,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::string g_folder;
+std::string g_folder;     // removed with everything in it when the run ends
+std::string g_wordfiles;  // the folder of wordfiles loaded, holding the input alone
 std::string g_path;
 
-// The input file and its folder go when the run ends.
-void RemoveInputFile()
+void RemoveFolder()
 {
-    std::remove(g_path.c_str());
-    rmdir(g_folder.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
 }
+
+// Bad wordfiles are reported to the user; here that is expected.
+void IgnoreLoadError(const wxString&) {}
 
 void Fail(const char* what)
 {
@@ -190,8 +197,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(&pattern[0]))
         Fail("no temporary folder");
     g_folder = pattern;
-    g_path = pattern + "/fuzz.zvw";
-    std::atexit(RemoveInputFile);
+    std::atexit(RemoveFolder);
+    g_wordfiles = pattern + "/wordfiles";
+    g_path = g_wordfiles + "/fuzz.zvw";
+    if (mkdir(g_wordfiles.c_str(), 0700) != 0)
+        Fail("no folder for the wordfile");
+    // The language pick reads the settings: a folder of the run's own.
+    zvConfig::SetPathsForTesting(wxString::FromUTF8((pattern + "/settings.conf").c_str()));
+    zvLangSyntax::SetErrorReporter(&IgnoreLoadError);
     return 0;
 }
 
@@ -204,8 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!WriteAll(g_path, data, size))
         Fail("cannot write the input file");
 
-    zvLangSyntax::ClearLanguages();
-    zvLangSyntax::ParseWordfile(wxString::FromUTF8(g_path.c_str()));
+    zvLangSyntax::LoadWordfiles(wxString::FromUTF8(g_wordfiles.c_str()));
     const LanguageTable& table = zvLangSyntax::Table();
     if (table.languageCount != table.languages.size())
         Fail("language count differs from the records");
@@ -219,6 +231,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An index that names no language gets the fixed answers.
     AskQueries(-1, tokens, false);
     AskQueries(count, tokens, false);
+
+    // The pick of a language for a file: by its name, its extension, its
+    // first line (the input itself) and the catch-all "*".
+    const std::vector<std::wstring> names = Tokens(data, size, 4);
+    for (const std::wstring& name : names) {
+        const wxString plain(name);
+        const wxString files[] = {wxString("/x/") + plain, wxString("/x/a.") + plain, wxString("/x/") + plain + ".c"};
+        for (const wxString& file : files) {
+            const int32_t picked = zvLangSyntax::PickLanguageForFile(file);
+            if (picked < -1 || picked >= count)
+                Fail("a file's language is none of the table");
+        }
+    }
+    const int32_t own = zvLangSyntax::PickLanguageForFile(wxString::FromUTF8(g_path.c_str()));
+    if (own < -1 || own >= count)
+        Fail("a file's language is none of the table");
 
     // The kind table names only languages of the table.
     for (int32_t kind = 0; kind < kLanguageKindCount; ++kind) {
