@@ -1,5 +1,7 @@
 #include "Generated/zvSettingsRepair.h"
 
+#include "common/Utf8Text.h"
+
 #include <cwctype>
 #include <sstream>
 #include <unordered_map>
@@ -20,73 +22,6 @@ const size_t kCommented = size_t(1) << (sizeof(size_t) * 8 - 1);
 bool StartsWith(const std::string& bytes, const char* prefix, size_t length)
 {
     return bytes.size() >= length && bytes.compare(0, length, prefix, length) == 0;
-}
-
-// UTF-8 where the bytes are UTF-8; any other byte stands for the ISO-8859-1
-// character of its value, so an older Latin-1 file reads as it always did
-// and a file with a few stray bytes keeps its UTF-8 text.
-void DecodeUtf8Lenient(const char* data, size_t size, std::wstring& out, size_t& invalid)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned char* end = p + size;
-    out.reserve(out.size() + size);
-    while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            out.push_back(static_cast<wchar_t>(c));
-            ++p;
-            continue;
-        }
-        int extra = 0;
-        unsigned cp = 0;
-        unsigned min = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1; cp = c & 0x1F; min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2; cp = c & 0x0F; min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3; cp = c & 0x07; min = 0x10000;
-        }
-        bool ok = extra > 0 && end - p > extra;
-        for (int i = 1; ok && i <= extra; ++i) {
-            const unsigned cc = p[i];
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok) {
-            out.push_back(static_cast<wchar_t>(c));
-            ++invalid;
-            ++p;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-        p += extra + 1;
-    }
-}
-
-void EncodeUtf8(const wchar_t* text, size_t length, std::string& out)
-{
-    for (size_t i = 0; i < length; ++i) {
-        unsigned cp = static_cast<unsigned>(text[i]);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
 }
 
 // The whole file as characters, without NUL bytes.
@@ -125,7 +60,7 @@ std::wstring DecodeText(const std::string& bytes, SettingsRepairReport& report)
     }
     if (!decoded) {
         const size_t start = StartsWith(bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
-        DecodeUtf8Lenient(bytes.data() + start, bytes.size() - start, text, report.invalidBytes);
+        report.invalidBytes += qrl_util::AppendUtf8Lenient(bytes.data() + start, bytes.size() - start, text);
     }
     size_t kept = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -264,8 +199,7 @@ bool SettingsHeaderPath(const char* line, size_t length, std::wstring& foldedPat
     if (i == length || (line[i] != '[' && static_cast<unsigned char>(line[i]) < 0x80))
         return false;
     std::wstring text;
-    size_t invalid = 0;
-    DecodeUtf8Lenient(line, length, text, invalid);
+    qrl_util::AppendUtf8Lenient(line, length, text);
     return Classify(text.data(), text.data() + text.size(), foldedPath) == Kind::Header;
 }
 
@@ -360,7 +294,7 @@ std::string RepairSettingsText(const std::string& bytes, SettingsRepairReport* r
             line &= ~kCommented;
             out += "; ";
         }
-        EncodeUtf8(text.data() + lines[line].begin, lines[line].end - lines[line].begin, out);
+        qrl_util::AppendUtf8(text.data() + lines[line].begin, lines[line].end - lines[line].begin, out);
         out.push_back('\n');
     };
     for (const Group& group : groups) {

@@ -13,6 +13,7 @@
 
 #include "common/Log.h"
 #include "common/SafeFile.h"
+#include "common/Utf8Text.h"
 
 wxMemoryText::~wxMemoryText() = default;
 
@@ -44,73 +45,6 @@ std::string NativePath(const wxString& path)
     if (buf.data() && *buf.data())
         return std::string(buf.data());
     return path.utf8_string();
-}
-
-// Strict UTF-8: no overlong forms, surrogates or values above U+10FFFF.
-// With a null out the bytes are only checked.
-bool DecodeUtf8(const char* data, size_t size, std::wstring* out)
-{
-    if (out)
-        out->clear();
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
-    const unsigned char* end = p + size;
-    while (p < end) {
-        const unsigned c = *p;
-        if (c < 0x80) {
-            if (out)
-                out->push_back(static_cast<wchar_t>(c));
-            ++p;
-            continue;
-        }
-        int extra;
-        unsigned cp;
-        unsigned min;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1; cp = c & 0x1F; min = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2; cp = c & 0x0F; min = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3; cp = c & 0x07; min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            const unsigned cc = p[i];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (out)
-            out->push_back(static_cast<wchar_t>(cp));
-        p += extra + 1;
-    }
-    return true;
-}
-
-void EncodeUtf8(const wxString& text, std::string& out)
-{
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-        const unsigned cp = static_cast<unsigned>((*it).GetValue());
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
 }
 
 // Reads a whole file in large blocks and cuts it into decoded lines. False
@@ -146,7 +80,7 @@ bool ReadFileText(const wxString& path, FileText& out)
     out.bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (out.bom)
         start = 3;
-    if (DecodeUtf8(bytes.data() + start, bytes.size() - start, nullptr)) {
+    if (qrl_util::DecodeUtf8Strict(bytes.data() + start, bytes.size() - start, nullptr)) {
         out.encoding = TextEncoding::Utf8;
     } else {
         out.bom = false;
@@ -161,7 +95,7 @@ bool ReadFileText(const wxString& path, FileText& out)
     std::wstring scratch;
     auto addLine = [&](size_t from, size_t to, wxTextFileType type) {
         if (out.encoding == TextEncoding::Utf8) {
-            DecodeUtf8(bytes.data() + from, to - from, &scratch);
+            qrl_util::DecodeUtf8Strict(bytes.data() + from, to - from, &scratch);
         } else {
             scratch.clear();
             for (size_t i = from; i < to; ++i)
@@ -579,7 +513,7 @@ bool wxIniFile::Save(bool clearAfter, bool force)
         for (size_t l = 0; l < out.size(); ++l) {
             const OutLine& line = out[l];
             if (encoding == TextEncoding::Utf8) {
-                EncodeUtf8(*line.text, bytes);
+                qrl_util::AppendUtf8(line.text->wc_str(), line.text->length(), bytes);
             } else {
                 for (wxString::const_iterator it = line.text->begin(); it != line.text->end(); ++it)
                     bytes.push_back(static_cast<char>((*it).GetValue()));
