@@ -73,15 +73,6 @@ bool WritesAnotherKeysName(int32_t code)
     return code == WXK_WINDOWS_LEFT;
 }
 
-wxString TextOf(const uint8_t* data, size_t size)
-{
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && size > 0)
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-    return text;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -95,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 4096)
         return -1;
-    const wxString text = TextOf(data, size);
+    const wxString text = zvx_fuzz::TextOf(data, size);
     const wxWCharBuffer wide = text.wc_str();
     const wchar_t* chars = wide.data() ? wide.data() : L"";
 

@@ -26,15 +26,6 @@ void Fail(const char* what)
     std::abort();
 }
 
-std::wstring Wide(const std::string& bytes)
-{
-    wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty()) {
-        for (unsigned char c : bytes)
-            text += wxUniChar(uint32_t(c));
-    }
-    return text.ToStdWstring();
-}
 
 struct Found {
     bool found = false;
@@ -114,16 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t caret = (opts & 8) ? '\\' : '^';
     const size_t capacity = (opts >> 4) * 3;  // 0 to 45 units of replacement room
     std::string parts[3];
-    int part = 0;
-    for (size_t i = 1; i < size; ++i) {
-        if (data[i] == 0 && part < 2)
-            ++part;
-        else
-            parts[part] += char(data[i]);
-    }
-    const std::wstring pattern = Wide(parts[0]);
-    const std::wstring subject = Wide(parts[1]);
-    const std::wstring replacement = Wide(parts[2]);
+    zvx_fuzz::SplitAtZeros(data + 1, size - 1, parts);
+    const std::wstring pattern = zvx_fuzz::WideOf(parts[0]);
+    const std::wstring subject = zvx_fuzz::WideOf(parts[1]);
+    const std::wstring replacement = zvx_fuzz::WideOf(parts[2]);
 
     FindOptions options;
     options.AllocateCompiled();

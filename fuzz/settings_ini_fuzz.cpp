@@ -16,30 +16,11 @@
 #include <wx/mstream.h>
 
 #include "Generated/zvPathGroups.h"
+#include "../tests/support/ConfigEntries.h"
 #include "fuzz_support.h"
 #include "Generated/zvSettingsRepair.h"
 
 namespace {
-
-// Names folded: the class finds entries and groups letter case aside.
-std::map<wxString, wxString> Entries(wxFileConfig& config)
-{
-    std::map<wxString, wxString> entries;
-    std::vector<wxString> groups{wxS("/")};
-    while (!groups.empty()) {
-        const wxString group = groups.back();
-        groups.pop_back();
-        config.SetPath(group);
-        wxString name;
-        long index = 0;
-        for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
-            entries[(config.GetPath() + wxS("/") + name).Lower()] = config.Read(name, wxString());
-        for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
-            groups.push_back(config.GetPath() + wxS("/") + name);
-    }
-    config.SetPath(wxS("/"));
-    return entries;
-}
 
 std::string Saved(wxFileConfig& config)
 {
@@ -79,18 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
 
-    std::map<wxString, wxString> repairedEntries;
+    std::map<std::string, std::string> repairedEntries;
     {
         wxMemoryInputStream in(repaired.data(), repaired.size());
         wxFileConfig config(in, wxConvAuto());
-        repairedEntries = Entries(config);
+        repairedEntries = zvtest::ConfigEntries(config, true);
     }
     if (ToolkitReadsAlike(report, bytes)) {
         // The unrepaired text may well assert: that is what the repair is for.
         const wxAssertHandler_t fatal = wxSetAssertHandler(nullptr);
         wxMemoryInputStream in(bytes.data(), bytes.size());
         wxFileConfig original(in, wxConvAuto());
-        const std::map<wxString, wxString> originalEntries = Entries(original);
+        const std::map<std::string, std::string> originalEntries = zvtest::ConfigEntries(original, true);
         wxSetAssertHandler(fatal);
         if (originalEntries != repairedEntries) {
             std::fprintf(stderr, "entries differ: %zu before, %zu after\n", originalEntries.size(),

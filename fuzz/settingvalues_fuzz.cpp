@@ -19,16 +19,6 @@ void Fail(const char* what, const wxString& text)
     std::abort();
 }
 
-// The input as text: UTF-8 where it is valid, else one character per byte.
-wxString InputText(const uint8_t* data, size_t size)
-{
-    wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
-    if (text.empty() && size) {
-        for (size_t i = 0; i < size; ++i)
-            text += wxUniChar(uint32_t(data[i]));
-    }
-    return text;
-}
 
 // A value of any bits, taken from the input.
 template <typename T>
@@ -86,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const wxString text = InputText(data, size);
+    const wxString text = zvx_fuzz::TextOf(data, size);
 
     // Any text read as each kind is stable under write and read.
     CheckStable<bool>(text, SettingTextToBool, SettingBoolToText, "bool text not stable");

@@ -13,6 +13,7 @@
 
 #include "Generated/zvConfig.h"
 #include "Generated/zvSettingsRepair.h"
+#include "ConfigEntries.h"
 #include "SettingsTestKit.h"
 #include "TestEnv.h"
 
@@ -37,31 +38,11 @@ private:
     wxAssertHandler_t previous_;
 };
 
-// Every entry of a configuration as "/group/key" -> value.
-std::map<std::string, std::string> Entries(wxFileConfig& config)
-{
-    std::map<std::string, std::string> entries;
-    std::vector<wxString> groups{wxS("/")};
-    while (!groups.empty()) {
-        const wxString group = groups.back();
-        groups.pop_back();
-        config.SetPath(group);
-        wxString name;
-        long index = 0;
-        for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
-            entries[(config.GetPath() + wxS("/") + name).utf8_string()] = config.Read(name, wxString()).utf8_string();
-        for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
-            groups.push_back(config.GetPath() + wxS("/") + name);
-    }
-    config.SetPath(wxS("/"));
-    return entries;
-}
-
 std::map<std::string, std::string> Load(const std::string& text)
 {
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in, wxConvAuto());
-    return Entries(config);
+    return zvtest::ConfigEntries(config);
 }
 
 struct Case {

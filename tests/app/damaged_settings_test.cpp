@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppTestKit.h"
+#include "ConfigEntries.h"
 #include "Generated/zvSettingsRepair.h"
 #include "ProgramRun.h"
 #include "ScreenShot.h"
@@ -38,21 +39,7 @@ std::map<std::string, std::string> Entries(const std::string& bytes)
     const std::string text = RepairSettingsText(bytes);
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in, wxConvAuto());
-    std::map<std::string, std::string> entries;
-    std::vector<wxString> groups{wxS("/")};
-    while (!groups.empty()) {
-        const wxString group = groups.back();
-        groups.pop_back();
-        config.SetPath(group);
-        wxString name;
-        long index = 0;
-        for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
-            entries[(config.GetPath() + wxS("/") + name).Lower().utf8_string()] =
-                config.Read(name, wxString()).utf8_string();
-        for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
-            groups.push_back(config.GetPath() + wxS("/") + name);
-    }
-    return entries;
+    return zvtest::ConfigEntries(config, true);
 }
 
 std::set<std::string> EntryNames(const std::string& bytes)
@@ -86,7 +73,7 @@ struct Case {
     // The damaged main file, from the one a first start wrote.
     std::string (*damage)(const std::string& sound);
     // Values the saved file must hold instead of the damaged ones.
-    std::map<std::string, std::string> repaired;
+    std::map<std::string, std::string> repaired = {};
 };
 
 const Case kCases[] = {
