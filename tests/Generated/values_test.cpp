@@ -172,9 +172,11 @@ TEST(SettingValues, ListFillCountRepeatsASingleItem)
         wxArrayString v;
         SettingTextToStringList(v, W(c.text), W(c.aux));
         EXPECT_EQ(c.size, v.size()) << '"' << c.text << "\" with \"" << c.aux << '"';
-        for (const wxString& item : v)
-            if (c.size == 20)
+        for (const wxString& item : v) {
+            if (c.size == 20) {
                 EXPECT_EQ("A", item);
+            }
+        }
     }
 }
 

@@ -106,8 +106,9 @@ TEST(CleanStart, NoToolkitWarningFromStartToEnd)
         const wxImage screen = zvtest::SaveScreen(std::string("clean-start-") + c.name);
         EXPECT_GT(zvtest::DistinctColours(screen), 8u) << "the window did not paint";
         EXPECT_EQ(run.Terminate(), 0) << zvtest::ReadFile(output);
-        if (c.maximized)
+        if (c.maximized) {
             EXPECT_TRUE(zvtest::Contains(zvtest::ReadLines(run.LogPath()), "Restoring main window maximized state."));
+        }
 
         const std::vector<std::string> warnings = ToolkitWarnings(output);
         EXPECT_TRUE(warnings.empty()) << Joined(warnings);

@@ -76,8 +76,9 @@ TEST(ToolbarDefsGrammar, MalformedTextsKeepOnlyClosedToolbars)
         OwnedSet owned;
         EXPECT_EQ(ParseDefaultToolbarText(c.text, owned.set), c.count);
         EXPECT_EQ(Names(owned.set), c.names);
-        if (!owned.set.empty())
+        if (!owned.set.empty()) {
             EXPECT_EQ(Commands(owned.set.begin()->second), c.firstCommands);
+        }
     }
 }
 

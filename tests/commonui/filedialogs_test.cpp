@@ -139,8 +139,9 @@ TEST(FileDialogs, SaveWithoutExtensionGetsTheDefaultOne)
     // no path yet; whatever it reports ends with the default extension, and
     // an empty report stays empty.
     const wxString got(name);
-    if (!got.empty())
+    if (!got.empty()) {
         EXPECT_EQ(got, folder + "/out.CSV");
+    }
     EXPECT_EQ(path, folder);
     EXPECT_EQ(closer.name, "filedlg");
 }
