@@ -87,8 +87,12 @@ void SyncJsonOptions(bool fromSettings)
     if (fromSettings) {
         for (int i = 0; i < 3; ++i)
             SettingTextToBool(*flags[i], config->ReadValue("Settings", keys[i].key, keys[i].def, false));
-        int32_t threshold = 200;
-        SettingTextToInt(threshold, config->ReadValue("Settings", keys[3].key, keys[3].def, false));
+        // A text that is no number, or a negative one, gives the settings row,
+        // which the load has brought into range (and logged).
+        int32_t threshold = 0;
+        const wxString text = config->ReadValue("Settings", keys[3].key, keys[3].def, false);
+        if (zv_settings::ReadRowInt32(text, threshold) != zv_settings::RowNumber::Read || threshold < 0)
+            threshold = config->m_JsonAutoParseThreshold;
         g_jsonOptions.autoParseThreshold = threshold;
         return;
     }

@@ -427,6 +427,13 @@ TEST_F(AppTest, JsonOptionsAndWorkingDirectory)
     EXPECT_TRUE(GetJsonOptions().autoParse);
     EXPECT_FALSE(GetJsonOptions().strictParse);
     EXPECT_EQ(GetJsonOptions().autoParseThreshold, 500);
+    // A hand-edited threshold that is no number or below 0 is not used as given.
+    for (const char* damaged : {"abc", "-5", "99999999999"}) {
+        zvConfig::Get()->WriteValue("Settings", "Json AutoParse Threshold", damaged, false);
+        SyncJsonOptions(true);
+        EXPECT_EQ(GetJsonOptions().autoParseThreshold, zvConfig::Get()->m_JsonAutoParseThreshold) << damaged;
+        EXPECT_GE(GetJsonOptions().autoParseThreshold, 0) << damaged;
+    }
     GetJsonOptions().autoParseOnSave = false;
     SyncJsonOptions(false);
     EXPECT_EQ(Setting("Settings", "Json AutoParse On Save"), "false");
