@@ -106,14 +106,18 @@ void zvMain::CreateStatusBarControls()
     const wxBitmap arrow = MakeUpDownArrow();
     m_sbEncoding = new wxBitmapButton(m_statusBar, ID_SB_ENCODING, arrow);
     m_sbSyntax = new wxBitmapButton(m_statusBar, ID_SB_SYNTAX, arrow);
-    auto* readOnly = new wxToggleButton(m_statusBar, ID_SB_READONLY, _("R/W"));
+    // Exact fit: a toggle's best width is then what its text needs, not the
+    // toolkit's default button width.
+    auto* readOnly = new wxToggleButton(m_statusBar, ID_SB_READONLY, _("R/W"), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_EXACTFIT);
     wxFont font = readOnly->GetFont();
     if (font.IsOk()) {
         font.SetFractionalPointSize(font.GetFractionalPointSize() * 5 / 6);
         readOnly->SetFont(font);
     }
     m_sbReadOnly = readOnly;
-    m_sbInsert = new wxToggleButton(m_statusBar, ID_SB_INSERT, _("INS"));
+    m_sbInsert = new wxToggleButton(m_statusBar, ID_SB_INSERT, _("INS"), wxDefaultPosition, wxDefaultSize,
+                                    wxBU_EXACTFIT);
     // The bar's own resizing relays its fields out (the frame's size handler
     // tells the two apart by the id).
     m_statusBar->Bind(wxEVT_SIZE, &zvMain::OnSize, this);
@@ -182,6 +186,17 @@ void zvMain::ApplyStatusTexts(const StatusTexts& texts)
 {
     if (!m_statusBar)
         return;
+    // A field squeezed to nothing (the frame far narrower than the fixed
+    // fields, as at a window manager's first placement) would be redrawn
+    // with a negative rectangle: the texts wait until the bar has room, and
+    // the idle handler, finding them not shown, applies them again.
+    wxRect rect;
+    for (int field = 0; field < StatusTexts::FieldCount; ++field) {
+        if (!texts.text[field].empty() && m_statusBar->GetFieldRect(field, rect) && rect.GetWidth() <= 0) {
+            m_shownStatusTexts = StatusTexts();
+            return;
+        }
+    }
     for (int field : {3, 4, 5, 6, 7, 9})
         m_statusBar->SetStatusText(texts.text[field], field);
     if (auto* button = dynamic_cast<wxToggleButton*>(m_sbReadOnly)) {
@@ -229,9 +244,19 @@ void zvMain::LayoutStatusBar(bool show)
         shown.text[i] = m_statusBar->GetStatusText(i);
     const int buttonWidth = m_sbEncoding ? m_sbEncoding->GetBestSize().GetWidth() : 0;
     wxStatusBar* bar = m_statusBar;
-    const std::vector<int> widths =
+    std::vector<int> widths =
         ComputeStatusWidths(shown, [bar](const wxString& text) { return bar->GetTextExtent(text).GetWidth(); },
                             buttonWidth);
+    // A toggle given less than its own minimum width makes GTK report a
+    // negative content width and draw outside its field: its field is at
+    // least as wide as the toggle and the field's border.
+    wxRect field;
+    for (auto [window, index] : {std::pair<wxWindow*, int>{m_sbInsert, 8}, {m_sbReadOnly, 9}}) {
+        if (!window || !m_statusBar->GetFieldRect(index, field))
+            continue;
+        const int border = std::max(0, m_statusBar->GetStatusWidth(index) - field.GetWidth());
+        widths[index] = std::max(widths[index], window->GetBestSize().GetWidth() + border);
+    }
     m_statusBar->SetStatusWidths(StatusTexts::FieldCount, widths.data());
 
     // While the frame is squeezed to almost nothing (as a window manager's

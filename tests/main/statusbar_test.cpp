@@ -5,6 +5,7 @@
 
 #include <glib.h>
 #include <wx/statusbr.h>
+#include <wx/tglbtn.h>
 
 #include <string>
 #include <utility>
@@ -76,6 +77,47 @@ TEST_F(StatusBarTest, ControlsOfABarWithoutHeightKeepTheirPlace)
     frame->LayoutStatusBar(true);
     for (const auto& [control, rect] : placed)
         EXPECT_EQ(control->GetRect(), rect) << control->GetClassInfo()->GetClassName();
+}
+
+// A toggle narrower than its own minimum makes GTK report a negative content
+// width and draw outside it; a text put into a field squeezed to nothing
+// redraws a negative rectangle (pixman reports it on standard error).
+TEST_F(StatusBarTest, TogglesFitTheirFieldsAndTextsWaitForRoom)
+{
+    zvMain* frame = app_->CreateMainWindow(true);
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 600);
+    Idle();
+    wxStatusBar* bar = frame->GetZvStatusBar();
+    ASSERT_NE(bar, nullptr);
+    frame->LayoutStatusBar(true);
+    int toggles = 0;
+    for (wxWindow* control : bar->GetChildren()) {
+        if (!control->IsKindOf(wxCLASSINFO(wxToggleButton)))
+            continue;
+        ++toggles;
+        EXPECT_GE(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()) << control->GetLabel();
+    }
+    EXPECT_EQ(toggles, 2);
+
+    StatusTexts texts;
+    texts.text[StatusTexts::Message] = wxS("Squeezed message");
+    texts.text[StatusTexts::Caps] = wxS("CAP");
+    const wxRect barRect = bar->GetRect();
+    {
+        GtkMessages messages;
+        bar->SetSize(wxRect(barRect.GetPosition(), wxSize(60, barRect.GetHeight())));
+        frame->LayoutStatusBar(true);
+        frame->ApplyStatusTexts(texts);
+        EXPECT_NE(bar->GetStatusText(StatusTexts::Message), texts.text[StatusTexts::Message]);
+        EXPECT_TRUE(frame->GetShownStatusTexts() != texts) << "texts of a squeezed bar count as not shown";
+        EXPECT_TRUE(messages.lines.empty()) << messages.Text();
+    }
+    bar->SetSize(barRect);
+    frame->LayoutStatusBar(true);
+    frame->ApplyStatusTexts(texts);
+    EXPECT_EQ(bar->GetStatusText(StatusTexts::Message), texts.text[StatusTexts::Message]);
+    EXPECT_EQ(bar->GetStatusText(StatusTexts::Caps), wxS("CAP"));
 }
 
 }  // namespace
