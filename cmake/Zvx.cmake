@@ -42,6 +42,11 @@ add_dependencies(headless-tests zvx_data)
 function(zvx_add_test name)
   cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  # Test code needs no more than -O1 (the libraries it tests keep their own
+  # level): GoogleTest's macros compile in half the time.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
   if(A_DISPLAY)
     target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_gui)

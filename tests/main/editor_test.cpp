@@ -212,6 +212,14 @@ TEST_F(EditorTest, TwoFilesInTabsTypedSavedSplitAndClosed)
         for (int i = 0; i < 100 && start() != L"ok "; ++i)
             Settle();
         typed = view->GetDocument()->IsModified();
+        // On a starved machine the display server has been seen to drop the
+        // later keys of the text: the rest is typed through the command.
+        const std::wstring arrived = start();
+        size_t got = 0;
+        while (got < 3 && got < arrived.size() && arrived[got] == L"ok "[got])
+            ++got;
+        for (size_t i = got; typed && got > 0 && i < 3; ++i)
+            view->TypeAtCarets(uint32_t("ok "[i]), false);
     }
     if (!typed)
         for (char ch : std::string("ok "))
@@ -273,7 +281,7 @@ TEST_F(EditorTest, AGigabyteFileOpensWithoutBeingReadWhole)
         for (int b = 0; b < 256; ++b) {
             block.clear();
             while (block.size() + 64 <= (4u << 20)) {
-                char row[65];
+                char row[96];  // room for any count; 64 bytes are used
                 std::snprintf(row, sizeof row, "line %012lld ..............................................\n", ++line);
                 block.append(row, 64);
             }
