@@ -42,17 +42,26 @@ private:
     guint id_ = 0;
 };
 
-using StatusBarTest = zvtest::AppFixture;
+class StatusBarTest : public zvtest::AppFixture {
+protected:
+    // A main frame of 900 x 600 with its status bar laid out.
+    void ShowFrame(zvMain*& frame, wxStatusBar*& bar)
+    {
+        frame = app_->CreateMainWindow(true);
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(0, 0, 900, 600);
+        Idle();
+        bar = frame->GetZvStatusBar();
+        ASSERT_NE(bar, nullptr);
+        frame->LayoutStatusBar(true);
+    }
+};
 
 TEST_F(StatusBarTest, ControlsOfABarWithoutHeightKeepTheirPlace)
 {
-    zvMain* frame = app_->CreateMainWindow(true);
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 600);
-    Idle();
-    wxStatusBar* bar = frame->GetZvStatusBar();
-    ASSERT_NE(bar, nullptr);
-    frame->LayoutStatusBar(true);
+    zvMain* frame = nullptr;
+    wxStatusBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFrame(frame, bar));
     const wxRect barRect = bar->GetRect();
     std::vector<std::pair<wxWindow*, wxRect>> placed;
     for (wxWindow* control : bar->GetChildren())
@@ -84,13 +93,9 @@ TEST_F(StatusBarTest, ControlsOfABarWithoutHeightKeepTheirPlace)
 // redraws a negative rectangle (pixman reports it on standard error).
 TEST_F(StatusBarTest, TogglesFitTheirFieldsAndTextsWaitForRoom)
 {
-    zvMain* frame = app_->CreateMainWindow(true);
-    ASSERT_NE(frame, nullptr);
-    frame->SetSize(0, 0, 900, 600);
-    Idle();
-    wxStatusBar* bar = frame->GetZvStatusBar();
-    ASSERT_NE(bar, nullptr);
-    frame->LayoutStatusBar(true);
+    zvMain* frame = nullptr;
+    wxStatusBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowFrame(frame, bar));
     int toggles = 0;
     for (wxWindow* control : bar->GetChildren()) {
         if (!control->IsKindOf(wxCLASSINFO(wxToggleButton)))
