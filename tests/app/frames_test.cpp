@@ -435,8 +435,13 @@ TEST_F(AppTest, JsonOptionsAndWorkingDirectory)
         EXPECT_GE(GetJsonOptions().autoParseThreshold, 0) << damaged;
     }
     GetJsonOptions().autoParseOnSave = false;
+    GetJsonOptions().autoParseThreshold = 300;
     SyncJsonOptions(false);
     EXPECT_EQ(Setting("Settings", "Json AutoParse On Save"), "false");
+    // A save of the whole store keeps them.
+    zvConfig::Get()->SaveAll();
+    EXPECT_EQ(Setting("Settings", "Json AutoParse On Save"), "false");
+    EXPECT_EQ(Setting("Settings", "Json AutoParse Threshold"), "300");
     GetJsonOptions() = zvJsonOptions();
 
     const wxString before = wxGetCwd();
