@@ -212,14 +212,15 @@ TEST_F(EditorTest, TwoFilesInTabsTypedSavedSplitAndClosed)
         for (int i = 0; i < 100 && start() != L"ok "; ++i)
             Settle();
         typed = view->GetDocument()->IsModified();
-        // On a starved machine the display server has been seen to drop the
-        // later keys of the text: the rest is typed through the command.
-        const std::wstring arrived = start();
-        size_t got = 0;
-        while (got < 3 && got < arrived.size() && arrived[got] == L"ok "[got])
-            ++got;
-        for (size_t i = got; typed && got > 0 && i < 3; ++i)
-            view->TypeAtCarets(uint32_t("ok "[i]), false);
+        // On a starved machine the display server has been seen to drop
+        // some of the simulated keys: what arrived is taken back and the
+        // text typed through the commands below.
+        if (typed && start() != L"ok ") {
+            for (int i = 0; i < 10 && view->GetDocument()->IsModified(); ++i)
+                view->GetZvDocument()->UndoOrRedo(view, true);
+            ASSERT_FALSE(view->GetDocument()->IsModified()) << "undo of the dropped text";
+            typed = false;
+        }
     }
     if (!typed)
         for (char ch : std::string("ok "))
