@@ -35,12 +35,14 @@ endfunction()
 add_custom_target(headless-tests)
 add_dependencies(headless-tests zvx_data)
 
-# zvx_add_test(<name> SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
+# zvx_add_test(<name> SOURCES ... LIBS ... [DISPLAY [OWN_DISPLAY]] [LABELS ...])
 # A GoogleTest program run by CTest through tests/run-test, which gives it a
 # fresh HOME, TMPDIR and settings folder, and a display under Xvfb when asked.
-# A test without DISPLAY is labelled headless.
+# A test without DISPLAY is labelled headless. OWN_DISPLAY gives a test that
+# sends keys through the display server an Xvfb of its own: on the shared one
+# a window another test shows at the same time takes the keyboard focus.
 function(zvx_add_test name)
-  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;OWN_DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   # Test code needs no more than -O1 (the libraries it tests keep their own
   # level): GoogleTest's macros compile in half the time.
@@ -51,6 +53,9 @@ function(zvx_add_test name)
   if(A_DISPLAY)
     target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_gui)
     set(_disp "--display")
+    if(A_OWN_DISPLAY)
+      set(_disp "--own-display")
+    endif()
   else()
     target_link_libraries(${name} PRIVATE ${A_LIBS} zvtest_base)
     set(_disp "")
