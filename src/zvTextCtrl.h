@@ -724,6 +724,8 @@ public:
     void OnCompletionListSetFocus(wxFocusEvent& event);
     // Auto-scroll tick (timer 3332) while a mouse selection is dragged.
     void OnScrollTimer(wxTimerEvent& event);
+    // The editor's popup menu at the mouse position.
+    void ShowContextMenu(wxMouseEvent& event);
     // The quick-find panel asked to close (Escape in its text box).
     void OnCloseQuickFind(wxCommandEvent& event);
     // ==== END SECTION T3 ====
