@@ -107,6 +107,8 @@ bool Generate(const std::string& path, int64_t bytes)
 
 } // namespace
 
+void BenchFoundRanges(zvView& view, zvDocument& doc, const std::string& path);
+
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
@@ -205,6 +207,7 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
+    BenchFoundRanges(*view, *doc, path);
     view->Detach();
     delete view;
     doc->GetFile().Close();

@@ -1089,6 +1089,15 @@ public:
     void ClearHighlightAll();
     bool AddHighlightRange(int64_t start, int64_t end);
     void ShiftFoundRanges(int64_t index, int64_t delta);
+    // The view's found ranges in the loaded text (character indices, handed
+    // over in ascending order) and its current match (zvTextFound.cpp).
+    void ClearFoundHighlights();
+    bool AddFoundHighlight(int64_t start, int64_t end);
+    void SetFoundMatch(int64_t start, int64_t end, int64_t info0, int64_t info1);
+    bool GetFoundMatch(int64_t& start, int64_t& end) const;
+    // The language's indent and unindent strings in one line: whether it
+    // opens or closes an indent; the depth the scan ends at.
+    int ScanIndentMarkers(const wchar_t* text, int64_t length, bool& opens, bool& closes);
     // -- completion list and quick-find link
     static wxEventType GetInsertTextEventType();
     bool IsCompletionListShown() const;
@@ -1296,6 +1305,8 @@ public:
     bool m_foundRangesChanged = false;
     std::vector<TextRange> m_highlightRanges;  // ascending, not overlapping
     std::vector<TextRange> m_foundRanges;      // ascending
+    TextRange m_foundMatch{-1, -1};            // the find engine's current match, -1 none
+    int64_t m_foundMatchInfo[2] = {-1, -1};
     std::vector<TextRange> m_paintedRanges;    // highlighted at the last paint
     bool m_selectMode = false;
     bool m_selectionKept = false;

@@ -332,21 +332,3 @@ void zvView::SetTitle(const wxString& name)
             main->OnDocumentTitleChanged(this, m_frame, title);
     }
 }
-
-bool zvView::AddFoundRange(zvView* /*view*/, int64_t start, int64_t end)
-{
-    if (start >= end)
-        return false;
-    // The found-range store with its limits comes with the find results;
-    // until then ranges are kept in ascending order.
-    std::vector<FoundRange>& ranges = GetActivePaneData().foundRanges;
-    if (!ranges.empty() && ranges.back().start > start) {
-        auto at = std::lower_bound(ranges.begin(), ranges.end(), start,
-                                   [](const FoundRange& r, int64_t s) { return r.start < s; });
-        ranges.insert(at, FoundRange{start, end});
-    } else {
-        ranges.push_back(FoundRange{start, end});
-    }
-    GetActivePaneData().foundDirty = 1;
-    return true;
-}

@@ -626,9 +626,63 @@ public:
     bool NotifyTextChanged(int64_t offset, int64_t change, int caret);
     bool IsAtEndOfFile();
     wxArrayString GetCaretCharInfo() const;
-    // Least body of the found-range store: moves the pane's found ranges by
-    // an edit; answers whether any range changed.
+    // -- found ranges, current match and bookmark store (zvViewFound.cpp) --
+    // After an edit of change bytes at offset: ranges that start after it
+    // move, ranges that hold it go, earlier ones stay. True.
     bool AdjustFoundRangesForEdit(int pane, int64_t offset, int64_t change);
+    bool AdjustFoundRanges(int64_t offset, int64_t change)
+    {
+        return AdjustFoundRangesForEdit(m_activePane, offset, change);
+    }
+    // The document's file search reports a match through the Findable side.
+    bool AddFound(int64_t start, int64_t end);
+    // Hands the found ranges of the loaded text and the current match to the
+    // pane's control; showsFound after the call.
+    bool ShowFoundHighlightsForPane(int pane, bool refresh);
+    bool ShowFoundHighlights(bool refresh) { return ShowFoundHighlightsForPane(m_activePane, refresh); }
+    // Drops the current match and (unless highlights persist and nothing
+    // was matched) the found ranges; true when the control's state was cleared.
+    bool UpdateFoundHighlightsForPane(int pane, bool force);
+    bool UpdateFoundHighlights(bool force) { return UpdateFoundHighlightsForPane(m_activePane, force); }
+    bool ClearFoundHighlights();
+    // The match the find engine selected; false for an empty one.
+    bool SetFoundMatch(int64_t start, int64_t end, int64_t info0, int64_t info1);
+    bool TakeFoundDirty();
+    bool HasFoundHighlights() const { return GetActivePaneData().showsFound != 0; }
+    // Marks a line in the active pane, or in every pane with shared bookmarks.
+    bool SetLineMark(int64_t line, bool on);
+    // Marks the bookmarks of the loaded lines again (nothing for an empty list).
+    bool RestoreBookmarkMarksForPane(int pane, bool refresh);
+    bool RestoreBookmarkMarks(bool refresh) { return RestoreBookmarkMarksForPane(m_activePane, refresh); }
+    // The pane record whose bookmarks serve a pane: its own with
+    // independent bookmarks, else pane 0's.
+    viewData& GetBookmarkStoreForPane(int pane);
+    viewData& GetBookmarkStore() { return GetBookmarkStoreForPane(m_activePane); }
+    std::vector<Bookmark> GetBookmarksForPane(int pane) const { return m_panes[pane & 1].bookmarks; }
+    std::vector<Bookmark> GetActiveBookmarks() const { return GetActivePaneData().bookmarks; }
+    void SetBookmarksForPane(int pane, const std::vector<Bookmark>& bookmarks);
+    // Name of bookmark n of the active pane's store; false (empty) when none.
+    bool GetBookmarkName(int64_t n, wxString& name);
+    // Whether an edit must shift line-bound data: hidden lines, a language,
+    // the function list shown, or bookmarks.
+    bool HasLineBoundDataForPane(int pane);
+    bool HasLineBoundData() { return HasLineBoundDataForPane(m_activePane); }
+    // -- text routines of the view (zvViewText.cpp) --
+    // Moves offset to the first character of the next paragraph (after an
+    // empty line); false, unchanged, when there is none.
+    bool FindNextParagraph(int64_t& offset);
+    // A pasted block re-indented line by line by the language's indent
+    // strings, from the indentation 0.
+    wxString ReindentText(const wxString& text);
+    // The active control's indent-marker scan of one line (lines of more
+    // than 19,999 characters are not scanned); the OfText form sets opens
+    // only when allowed and closes only for caret -1 or the scan's depth.
+    void ScanIndentMarkersForLine(const wchar_t* text, int64_t length, bool& opens, bool& closes);
+    void ScanIndentMarkersOfText(const wchar_t* text, int64_t length, bool& opens, bool& closes, bool allowOpen,
+                                 int caret);
+    // Words, lines, characters and non-white characters of [start, end),
+    // into the selection's or the document's fields of counts.
+    bool CountWordsInRange(int64_t start, int64_t end, bool forSelection, struct WordCounts& counts);
     // fields
     // Edits seen by the edit notification, standing in for the document's
     // undo change counter in the end-of-file test.
@@ -1021,11 +1075,10 @@ public:
     bool Cut(bool append);
     bool Paste();
     bool PasteClipboard(bool exchange);
-    // Handed between the mouse, caret and clipboard units (least bodies in
+    // Handed between the mouse and clipboard units (least bodies in
     // zvViewStubs.cpp until each is built).
     bool PasteText(const wchar_t* text, int64_t length);
     bool CopyToPrimarySelection();
-    bool MergeCaretsAfterClick(bool afterClick);
     bool ToggleBookmark(int64_t line);
     bool GotoBookmark(bool forward, int index, bool select);
     bool DeleteAllBookmarkedLines();
@@ -1118,8 +1171,6 @@ public:
     void UpdateCaretStatusForPane(int /*pane*/) {}
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
-    void UpdateFoundHighlights(bool /*keep*/) {}
-    void SetBookmarksForPane(int /*pane*/, const std::vector<Bookmark>& /*bookmarks*/) {}
     void ApplyHiddenLines() {}
     void ToggleLivePreview(int /*pane*/) {}
     void TrimTrailingSpaces() {}

@@ -405,9 +405,11 @@ int64_t zvView::ShiftLineDataForPane(int pane, int64_t start, int64_t end, const
     if (!doc)
         return 0;
     viewData& data = m_panes[pane];
-    const bool hasHidden = !data.hexMode && !doc->GetHiddenRanges().empty();
-    if (!hasHidden && !doc->HasValidLanguage() && data.bookmarks.empty())
+    // The pane's bookmark store decides, not its own list: with shared
+    // bookmarks pane 1's list stays empty while pane 0's serves both.
+    if (!HasLineBoundDataForPane(pane))
         return 0;
+    const bool hasHidden = !data.hexMode && !doc->GetHiddenRanges().empty();
     const int64_t line = GetLineFromOffsetForPane(pane, start, false);
     const int64_t removed = start != end ? GetLineFromOffsetForPane(pane, end, false) - line : 0;
     // Whether the edit began at the start of its line (the bookmark of that
@@ -434,12 +436,12 @@ int64_t zvView::ShiftLineDataForPane(int pane, int64_t start, int64_t end, const
         ShiftRanges(ranges, line, added);
         doc->SetHiddenRanges(ranges);
     }
+    // The pane follows each change: repaint, folding, bookmarks shifted and
+    // marked again in its loaded lines.
     if (removed > 0)
-        ShiftBookmarksForPane(pane, line, atLineStart, -removed);
+        RefreshAfterEditForPane(pane, line, atLineStart, -removed, false);
     if (added > 0)
-        ShiftBookmarksForPane(pane, line, atLineStart, added);
-    if ((removed > 0 || added > 0) && data.textCtrl)
-        data.textCtrl->RefreshAll();
+        RefreshAfterEditForPane(pane, line, atLineStart, added, false);
     return added - removed;
 }
 

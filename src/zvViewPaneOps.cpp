@@ -1146,25 +1146,6 @@ bool zvView::HasDocumentChangeList(int pane) const
     return doc && !doc->GetHiddenRanges().empty();
 }
 
-bool zvView::AdjustFoundRangesForEdit(int pane, int64_t offset, int64_t change)
-{
-    std::vector<FoundRange>& ranges = m_panes[pane & 1].foundRanges;
-    // Ranges that hold the edit's offset are gone; later ones move with it.
-    auto kept = ranges.begin();
-    for (auto it = ranges.begin(); it != ranges.end(); ++it) {
-        FoundRange range = *it;
-        if (range.start > offset) {
-            range.start += change;
-            range.end += change;
-        } else if (range.end >= offset) {
-            continue;
-        }
-        *kept++ = range;
-    }
-    ranges.erase(kept, ranges.end());
-    return true;
-}
-
 bool zvView::NotifyTextChangedForPane(int pane, bool notifyFrame, int64_t offset, int64_t change, int caret)
 {
     // The main frame's position history does not exist yet; nothing to shift.

@@ -43,16 +43,20 @@ bool zvView::PasteClipboard(bool /*exchange*/) { return false; }
 // ---- handed between the mouse, caret and clipboard units ----
 bool zvView::PasteText(const wchar_t* /*text*/, int64_t /*length*/) { return false; }
 bool zvView::CopyToPrimarySelection() { return false; }
-bool zvView::MergeCaretsAfterClick(bool /*afterClick*/) { return false; }
 void zvTextCtrl::ShowContextMenu(wxMouseEvent& /*event*/) {}
 
-// ---- bookmarks (commands, and the bookmark store of the found-range unit) ----
+// ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
 bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { return false; }
 bool zvView::DeleteAllBookmarkedLines() { return false; }
 bool zvView::OnEditBookmarks() { return false; }
-bool zvView::ClearBookmarks() { return false; }
-bool zvView::RemarkBookmarksForPane(int /*pane*/, bool /*repaint*/) { return false; }
+
+// ---- indent markers of a line (the control's fold and indent scanner) ----
+int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, bool& opens, bool& closes)
+{
+    opens = closes = false;
+    return 0;
+}
 
 // ---- word search and highlight all ----
 bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
