@@ -1,0 +1,2 @@
+# The view's text routines on document text of any kind.
+zvx_add_fuzzer(fuzz_viewtext SOURCES ${ZVX_FUZZ_DIR}/viewtext_fuzz.cpp LIBS zv_core)
