@@ -1021,11 +1021,10 @@ public:
     bool Cut(bool append);
     bool Paste();
     bool PasteClipboard(bool exchange);
-    // Handed between the mouse, caret and clipboard units (least bodies in
+    // Handed between the mouse and clipboard units (least bodies in
     // zvViewStubs.cpp until each is built).
     bool PasteText(const wchar_t* text, int64_t length);
     bool CopyToPrimarySelection();
-    bool MergeCaretsAfterClick(bool afterClick);
     bool ToggleBookmark(int64_t line);
     bool GotoBookmark(bool forward, int index, bool select);
     bool DeleteAllBookmarkedLines();

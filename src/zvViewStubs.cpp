@@ -43,7 +43,6 @@ bool zvView::PasteClipboard(bool /*exchange*/) { return false; }
 // ---- handed between the mouse, caret and clipboard units ----
 bool zvView::PasteText(const wchar_t* /*text*/, int64_t /*length*/) { return false; }
 bool zvView::CopyToPrimarySelection() { return false; }
-bool zvView::MergeCaretsAfterClick(bool /*afterClick*/) { return false; }
 void zvTextCtrl::ShowContextMenu(wxMouseEvent& /*event*/) {}
 
 // ---- bookmarks (commands, and the bookmark store of the found-range unit) ----
