@@ -87,9 +87,6 @@ void zvView::OnPaneSize(wxSizeEvent& event) { event.Skip(); }
 // ---- outside changes to the file ----
 void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
 
-// ---- action keys and input-method composition ----
-void zvView::OnPaneCompositionText(wxCommandEvent& event) { event.Skip(); }
-
 // ---- hex mode ----
 void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
 void zvView::OnHexInsert(wxCommandEvent& /*event*/) {}
