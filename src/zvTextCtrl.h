@@ -589,6 +589,9 @@ public:
     bool AutoCloseTag(wchar_t typed, int64_t caret, bool checkOnly);
     // The pane of the owning view that holds this control (0 without one).
     int PaneInView() const;
+    // Puts the document's line terminator and text behind the caret through
+    // the view (Enter between an automatic pair); the caret stays.
+    bool InsertLineAfterCaret(int64_t caret, bool flag, const wxString& text);
     // Highlights the markup tag at the main caret and its partner.
     void UpdateTagHighlight(bool force);
     // The embedded language in force at a character (-1: the main caret).

@@ -363,6 +363,23 @@ int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
     // Closing tags after ">", then pairs: a pending closing character is
     // stepped over, an opening one gets its partner behind the caret.
     const wchar_t w = wchar_t(c);
+    if (c == 13 && ctrl->IsBetweenAutoPair(caret)) {
+        // Enter between an automatic pair: the closing character goes to a
+        // line of its own, indented as the caret's line, below the caret.
+        std::vector<wchar_t> indentation;
+        {
+            wxMutexLocker lock(textCtrlMutex());
+            const Caret& k = ctrl->CaretAt(caret);
+            const int64_t start = std::clamp<int64_t>(k.lineStart, 0, ctrl->m_textLength);
+            for (int64_t i = start; i < ctrl->m_textLength && (ctrl->m_text[size_t(i)] == L' ' ||
+                                                               ctrl->m_text[size_t(i)] == L'\t'); ++i)
+                indentation.push_back(ctrl->m_text[size_t(i)]);
+        }
+        const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+        if (typed)
+            ctrl->InsertLineAfterCaret(caret, several, wxString(indentation.data(), indentation.size()));
+        return typed;
+    }
     if (ctrl->AutoCloseTag(w, caret, true)) {
         const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
         if (typed)
