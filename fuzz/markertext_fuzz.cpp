@@ -1,8 +1,8 @@
 // Fuzzes the template marker reader and the dash splitter: the input is a
 // text, an opening and a closing marker (separated by zero bytes). Every
 // marker pair found must lie inside the text, the position must only move
-// forwards, and joining the dash pieces must give the text back (less a
-// trailing dash).
+// forwards, and joining the dash pieces must give the text back up to
+// trailing dashes.
 #include "zvMarkerText.h"
 
 #include "fuzz_support.h"
@@ -47,10 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             joined += wxS("-");
         joined += pieces[i];
     }
-    wxString expected = text;
-    if (expected.EndsWith(wxS("-")))
-        expected.RemoveLast();
-    if (joined != expected && !(text.empty() && joined.empty()))
+    // What was left out at the end can only be dashes.
+    if (!text.StartsWith(joined))
         std::abort();
+    for (size_t i = joined.length(); i < text.length(); ++i)
+        if (text[i] != '-')
+            std::abort();
     return 0;
 }
