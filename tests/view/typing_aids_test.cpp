@@ -251,6 +251,35 @@ TEST_F(TypingAids, ATentativeTemplateIsTakenBackByOneUndoStep)
     EXPECT_FALSE(view.WithdrawDeferredTemplate());
 }
 
+// ---- document map and the deleted-file question ----------------------------------------------
+
+TEST_F(TypingAids, TheDocumentMapFollowsItsSettingInEveryPane)
+{
+    TypeView& view = Open("ab\n");
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    zvConfig::Get()->m_DisplayDocMap = !ctrl->m_mapShown;
+    view.OpenQuickFindPanel();
+    EXPECT_TRUE(view.ApplyDocumentMapSetting());
+    EXPECT_EQ(zvConfig::Get()->m_DisplayDocMap, ctrl->m_mapShown);
+    EXPECT_TRUE(view.HasQuickFindBar());  // opened again over the new layout
+    EXPECT_FALSE(view.ApplyDocumentMapSetting());  // already as set
+}
+
+TEST_F(TypingAids, KeepingNoDeletedFileDoesNotThrowItsEditsAway)
+{
+    TypeView& view = Open("ab\n");
+    SetCaret(view, 1);
+    TypeText(view, L"x");
+    doc_.Modify(true);
+    wxCommandEvent answer(zvView::NotificationButtonEventType(), 10001);
+    answer.SetInt(wxID_NO);
+    view.ProcessEvent(answer);
+    // Still marked changed, so that closing it asks to save; the edit
+    // reached the working file.
+    EXPECT_TRUE(doc_.IsModified());
+    EXPECT_EQ("axb\n", File());
+}
+
 // ---- quick-find box and completion list -------------------------------------------------------
 
 TEST_F(TypingAids, TheQuickFindBoxGivesItsTextWhenTakenAndClosesOnEscape)
