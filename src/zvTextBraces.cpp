@@ -770,6 +770,14 @@ wchar_t LowerLatin1(wchar_t c)
     return c;
 }
 
+// Pending closing characters at or after an edit's offset move with it.
+void ShiftSlots(int64_t (&slots)[3], int64_t offset, int64_t change)
+{
+    for (int64_t& slot : slots)
+        if (slot >= offset)
+            slot += change;
+}
+
 bool IsVoidElement(const std::wstring& name)
 {
     std::wstring closing = L"</";
@@ -805,9 +813,11 @@ bool zvTextCtrl::AutoCloseBrace(wchar_t typed, int64_t caretNumber, bool checkOn
     const int64_t offset = m_view->CharIndexToOffsetForPane(pane, at);
     if (offset < 0)
         return false;
+    const int64_t lengthBefore = m_view->GetDocumentLengthForPane(pane);
     if (m_view->ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, offset, offset, several,
                                    number, false) == 0)
         return false;
+    textbraces::ShiftSlots(m_autoClosePos, offset, m_view->GetDocumentLengthForPane(pane) - lengthBefore);
     // The caret goes back before the closing text.
     const int64_t back = std::max<int64_t>(0, CaretIndex(number) - int64_t(text.size()));
     SetCaretSelection(back, back, number, true, true, false);
@@ -878,7 +888,8 @@ bool zvTextCtrl::HandleAutoClosedChar(wchar_t typed, int64_t caretNumber, bool f
         SetCaretSelection(s - 1, s + 1, number, true, true, false);
         m_view->SetSelectionByIndexForPane(pane, s - 1, s + 1, true, number);
         m_view->UpdateCaretStatusForPane(pane);
-        m_view->ReplaceTextForPane(pane, nullptr, 0, 1, false, 0, from, to, flag, number, false);
+        if (m_view->ReplaceTextForPane(pane, nullptr, 0, 1, false, 0, from, to, flag, number, false) != 0)
+            textbraces::ShiftSlots(m_autoClosePos, to, from - to);
         return true;
     }
     if (IsPendingCloseChar(typed, number)) {

@@ -546,8 +546,13 @@ int zvView::TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping
     } else {
         d.selectionStart = d.selectionEnd = d.anchor = d.caretPos = caretAfter;
     }
-    if (change != 0)
+    if (change != 0) {
         NotifyTextChangedForPane(pane, true, p, change, number);
+        // Pending automatic closing characters behind the caret move with it.
+        for (int64_t& slot : ctrl->m_autoClosePos)
+            if (slot >= p)
+                slot += change;
+    }
 
     if (corrected) {
         doc->Replace(this, UNDO_GROUP_CLOSE, p, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
