@@ -943,14 +943,16 @@ bool zvTextCtrl::AutoCloseTag(wchar_t typed, int64_t caretNumber, bool checkOnly
         }
         if (m_text[size_t(gt - 1)] == L'/')
             return false;
-        if (checkOnly)
-            return true;
-
+        // Only markup closes tags (asked before typing too, so that a ">"
+        // elsewhere stays an ordinary character).
         const int32_t language = GetLanguageAt(i);
         const int32_t kind = zvLangSyntax::GetLanguageKind(language);
         const bool tagLanguage = zvLangSyntax::IsTagLanguage(language);
         if (!tagLanguage && kind != 23 && kind != 31)
             return false;
+        if (checkOnly)
+            return true;
+
         const bool afterDashes = gt >= 2 && m_text[size_t(gt - 1)] == L'-' && m_text[size_t(gt - 2)] == L'-';
         if (ContextAt(*this, afterDashes ? std::max<int64_t>(0, i - 4) : i).InComment())
             return false;

@@ -361,7 +361,7 @@ TEST_F(TypingAids, CompletionPatternsEscapeWithTheCaretChar)
 
 TEST_F(TypingAids, CompletionFindsTheDocumentsWordsBeforeTheCaret)
 {
-    TypeView& view = Open("alpha azbq a.bx alphabet beta alpine\nal");
+    TypeView& view = Open("alpha azbq a?bx alphabet beta alpine\nal");
     SetCaret(view, 39);
     std::vector<wchar_t> matches;
     ASSERT_TRUE(view.CollectWordCompletions(matches, "alp"));
@@ -370,11 +370,11 @@ TEST_F(TypingAids, CompletionFindsTheDocumentsWordsBeforeTheCaret)
 
     // Special characters of the prefix are matched as themselves, with the
     // default escape and with another one.
-    ASSERT_TRUE(view.CollectWordCompletions(matches, "a.b"));
-    EXPECT_EQ(std::vector<std::wstring>{L"a.bx"}, Words(matches));
+    ASSERT_TRUE(view.CollectWordCompletions(matches, "a?b"));
+    EXPECT_EQ(std::vector<std::wstring>{L"a?bx"}, Words(matches));
     zvConfig::Get()->m_CaretChar = '~';
-    ASSERT_TRUE(view.CollectWordCompletions(matches, "a.b"));
-    EXPECT_EQ(std::vector<std::wstring>{L"a.bx"}, Words(matches));
+    ASSERT_TRUE(view.CollectWordCompletions(matches, "a?b"));
+    EXPECT_EQ(std::vector<std::wstring>{L"a?bx"}, Words(matches));
     EXPECT_FALSE(view.CollectWordCompletions(matches, "zz"));
 }
 
