@@ -107,8 +107,6 @@ bool Generate(const std::string& path, int64_t bytes)
 
 } // namespace
 
-void BenchFoundRanges(zvView& view, zvDocument& doc, const std::string& path);
-
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
@@ -183,6 +181,7 @@ int main(int argc, char** argv)
                 (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
                 (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
 
+    { void BenchPaneOps(zvView*, zvTextCtrl*); BenchPaneOps(view, ctrl); }
     // One character typed near the start, then written back.
     view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
     const wchar_t typed = L'#';
@@ -207,7 +206,8 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
-    BenchFoundRanges(*view, *doc, path);
+    { void BenchFoundRanges(zvView&, zvDocument&, const std::string&); BenchFoundRanges(*view, *doc, path); }
+    { void BenchTypingAids(zvView*); BenchTypingAids(view); }
     view->Detach();
     delete view;
     doc->GetFile().Close();
