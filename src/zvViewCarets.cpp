@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include <wx/dcclient.h>
+
 #include "common/Log.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
@@ -496,17 +498,53 @@ bool zvView::RestoreCaretsToCtrlForPane(int pane)
     for (const CaretEntry& e : d.carets)
         if (e.number == 0)
             order.push_back(&e);
-    bool first = true;
-    for (const CaretEntry* e : order) {
-        if (!IsRangeInLoadedTextForPane(pane, e->selectionStart, e->selectionEnd))
-            continue;
-        if (!first && !ctrl->AddCaret())
-            break;
-        first = false;
-        const int64_t a = OffsetToCharIndexForPane(pane, e->selectionStart);
-        const int64_t b = OffsetToCharIndexForPane(pane, e->selectionEnd);
-        const bool anchorAtStart = e->anchor == e->selectionStart;
-        ctrl->SetCaretSelection(anchorAtStart ? a : b, anchorAtStart ? b : a, 0, e->number != 0, true, false);
+    // Only selections inside the loaded text come back.
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](const CaretEntry* e) {
+                                   return !IsRangeInLoadedTextForPane(pane, e->selectionStart, e->selectionEnd);
+                               }),
+                order.end());
+    auto indicesOf = [&](const CaretEntry& e, int64_t& anchor, int64_t& caret) {
+        const int64_t a = OffsetToCharIndexForPane(pane, e.selectionStart);
+        const int64_t b = OffsetToCharIndexForPane(pane, e.selectionEnd);
+        const bool anchorAtStart = e.anchor == e.selectionStart;
+        anchor = anchorAtStart ? a : b;
+        caret = anchorAtStart ? b : a;
+    };
+    if (!order.empty()) {
+        // All but the last come back as copies of the main caret holding
+        // their selections, the state the main caret would leave in a copy
+        // after replaying each in turn; placed here as copies, they cost no
+        // caret-moved notification and no blink refresh of every caret each.
+        wxClientDC dc(ctrl);
+        ctrl->PrepareCaretDC(dc);
+        wxMutexLocker lock(textCtrlMutex());
+        const Caret proto = ctrl->CaretAt(0);
+        for (size_t i = 0; i + 1 < order.size(); ++i) {
+            int64_t anchor = 0, index = 0;
+            indicesOf(*order[i], anchor, index);
+            Caret c = proto;
+            c.anchor = int32_t(std::max<int64_t>(0, std::min(anchor, ctrl->m_textLength)));
+            c.index = int32_t(std::max<int64_t>(0, std::min(index, ctrl->m_textLength)));
+            c.selStart = std::min(c.anchor, c.index);
+            c.selEnd = std::max(c.anchor, c.index);
+            ctrl->PlaceCaretWithDC(&dc, c.index, true, false, c, -1, c.selStart);
+            c.displayColumn = int32_t(ctrl->CappedDisplayColumn(c.column, c.line));
+            try {
+                ctrl->m_carets.push_back(c);
+            } catch (const std::bad_alloc& e) {
+                LogStream("zvView", __LINE__, true) << "caret list: " << e.what() << std::endl;
+                break;
+            }
+        }
+    }
+    if (!order.empty()) {
+        // The last one (entry 0 when it is in the text) is the main caret,
+        // shown with scrolling.
+        const CaretEntry& e = *order.back();
+        int64_t anchor = 0, index = 0;
+        indicesOf(e, anchor, index);
+        ctrl->SetCaretSelection(anchor, index, 0, e.number != 0, true, false);
     }
     // The replayed carets carry new numbers in the control.
     SyncCaretListForPane(pane);

@@ -214,4 +214,52 @@ TEST_F(CaretList, ALineInsertedAfterTheCaretLeavesTheCaretWhereItWas)
     }
 }
 
+TEST_F(CaretList, CaretsComeBackAfterAReloadWithoutThoseOutsideTheLoadedText)
+{
+    TypeView& view = Open("alpha beta gamma delta\n");
+    PlaceCaret(view, 0, 18, 18);
+    PlaceCaret(view, 1, 0, 5);
+    PlaceCaret(view, 2, 10, 6);  // selected backwards
+    ASSERT_TRUE(view.SyncCaretListForPane(0));
+    // Only "alpha beta g" is loaded now: caret 0 lies outside and the last
+    // caret replayed, [6, 10), becomes the main caret, its direction kept.
+    ASSERT_TRUE(view.ReadPaneSegment(0, 0, 12));
+    const std::wstring text = L"alpha beta g";
+    EXPECT_TRUE(view.ReplaceLoadedTextForPane(0, text.data(), int64_t(text.size()), 0));
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    ASSERT_EQ(2, ctrl->CaretCount());
+    EXPECT_EQ(6, ctrl->CaretAt(0).selStart);
+    EXPECT_EQ(10, ctrl->CaretAt(0).selEnd);
+    EXPECT_EQ(6, ctrl->CaretIndex(0));
+    EXPECT_EQ(0, ctrl->CaretAt(1).selStart);
+    EXPECT_EQ(5, ctrl->CaretAt(1).selEnd);
+    EXPECT_EQ(5, ctrl->CaretIndex(1));
+    EXPECT_EQ((EntryList{{0, 5, 1}, {6, 10, 0}}), Entries(view.GetPaneData(0)));
+
+    // Many carets come back, each at its own line's end.
+    views_.clear();
+    const int n = 50000;
+    std::string lines;
+    for (int k = 0; k < n; ++k)
+        lines += "line " + std::to_string(k % 10) + "\n";  // 7 characters each
+    TypeView& many = Open(lines);
+    zvTextCtrl* manyCtrl = many.GetTextCtrl(0);
+    const Caret proto = manyCtrl->CaretAt(0);
+    for (int k = 1; k < n; ++k) {
+        Caret c = proto;
+        c.anchor = c.index = c.selStart = c.selEnd = 7 * k + 6;
+        manyCtrl->m_carets.push_back(c);
+    }
+    ASSERT_TRUE(many.SyncCaretListForPane(0));
+    const std::wstring all(lines.begin(), lines.end());
+    EXPECT_TRUE(many.ReplaceLoadedTextForPane(0, all.data(), int64_t(all.size()), 0));
+    ASSERT_EQ(n, manyCtrl->CaretCount());
+    const viewData& d = many.GetPaneData(0);
+    ASSERT_EQ(size_t(n), d.carets.size());
+    for (int k = 1; k < n; ++k) {
+        ASSERT_EQ(7 * k + 6, d.carets[size_t(k)].selectionStart);
+        ASSERT_EQ(k, manyCtrl->CaretAt(k).line);
+    }
+}
+
 } // namespace
