@@ -3,3 +3,4 @@
 # cp; run under xvfb-run -a.
 add_executable(zvx-bench-view ${CMAKE_CURRENT_LIST_DIR}/view_bench.cpp)
 target_link_libraries(zvx-bench-view PRIVATE zv_core)
+target_sources(zvx-bench-view PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view_bench_carets.cpp)
