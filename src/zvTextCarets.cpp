@@ -764,17 +764,6 @@ void zvTextCtrl::UpdateColumnLayoutForMode()
     Refresh(false, nullptr);
 }
 
-void zvTextCtrl::AlignHexSelection()
-{
-    // Hex selections are aligned to whole cells by the hex caret unit.
-}
-
-void zvTextCtrl::FitToHexLayout(int64_t&, int64_t&)
-{
-    // Hex selection ends are fitted to the dump by the hex caret unit.
-}
-
-
 // ---- multiple carets ----------------------------------------------------------------------------
 
 bool zvTextCtrl::RemoveCaret(int64_t caret)
@@ -962,8 +951,8 @@ bool zvTextCtrl::InsertLineAfterCaret(int64_t caret, bool several, const wxStrin
     const std::wstring inserted = (doc->GetLineTerminatorString() + text).ToStdWstring();
     const uint8_t hasSelection = HasSelection(caret) ? 1 : 0;
     const int number = static_cast<int>(caret < 0 || caret >= CaretCount() ? 0 : caret);
-    const bool done = m_view->ReplaceText(inserted.data(), static_cast<int64_t>(inserted.size()), hasSelection,
-                                          false, 0, -1, -1, several, number, false) != 0;
+    const bool done = m_view->ReplaceTextForPane(PaneInView(), inserted.data(), static_cast<int64_t>(inserted.size()),
+                                                 hasSelection, false, 0, -1, -1, several, number, false) != 0;
     SetCaretSelection(at, at, caret, false, true, false);
     m_view->UpdateCaretStatus();
     return done;
