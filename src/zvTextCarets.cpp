@@ -8,9 +8,11 @@
 #include <wx/dcclient.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "common/Log.h"
+#include "zvDoc.h"
 #include "zvTextEditSupport.h"
 #include "zvView.h"
 
@@ -251,10 +253,26 @@ int64_t zvTextCtrl::TakeVirtualSpaces(int64_t caret, bool consume, std::vector<w
 
 void zvTextCtrl::PlaceCaret(int64_t index, bool recompute, bool keepVisible, Caret& c, int64_t x, int64_t otherEnd)
 {
+    PlaceCaretWithDC(nullptr, index, recompute, keepVisible, c, x, otherEnd);
+}
+
+void zvTextCtrl::PlaceCaretWithDC(wxDC* given, int64_t index, bool recompute, bool keepVisible, Caret& c,
+                                  int64_t x, int64_t otherEnd)
+{
     if (!m_layoutReady)
         return;
-    wxClientDC dc(this);
-    PrepareCaretDC(dc);
+    // Only placements from an index measure text. A device context costs
+    // more than the rest of a placement, which matters when every caret of
+    // many is placed again after a scroll.
+    std::unique_ptr<wxClientDC> own;
+    auto measuring = [&]() -> wxDC& {
+        if (!given) {
+            own = std::make_unique<wxClientDC>(this);
+            PrepareCaretDC(*own);
+            given = own.get();
+        }
+        return *given;
+    };
     wxMutexLocker lock(textCtrlMutex());
     index = Clamp64(index, 0, m_textLength);
     if (recompute) {
@@ -286,7 +304,7 @@ void zvTextCtrl::PlaceCaret(int64_t index, bool recompute, bool keepVisible, Car
     int64_t otherX = 0;
     bool inStrip = false;
     if (fromIndex) {
-        screenX = RowPixels(dc, c.lineStart, index) + wrapIndent + left - scroll;
+        screenX = RowPixels(measuring(), c.lineStart, index) + wrapIndent + left - scroll;
         if (c.virtualColumns > 0 && index >= c.lineStart + c.lineLength)
             screenX += ColumnsToPixels(c.virtualColumns);
     } else {
@@ -298,7 +316,7 @@ void zvTextCtrl::PlaceCaret(int64_t index, bool recompute, bool keepVisible, Car
     if (haveOther) {
         const int64_t other = Clamp64(otherEnd, 0, m_textLength);
         const int64_t otherStart = LineStart(LineOfIndex(other), false);
-        otherX = RowPixels(dc, otherStart, other) + left - scroll;
+        otherX = RowPixels(measuring(), otherStart, other) + left - scroll;
     }
 
     const bool edgeWrap = m_wordWrap && m_wrapAtColumn != 1;
@@ -389,8 +407,16 @@ void zvTextCtrl::PlaceCaretAt(int64_t index, bool recompute, bool keepVisible, i
 
 void zvTextCtrl::PlaceAllCarets(bool keepX, bool recompute, bool keepVisible)
 {
+    if (!m_layoutReady)
+        return;
+    // One device context for all of them when they are measured.
+    std::unique_ptr<wxClientDC> dc;
+    if (!keepX) {
+        dc = std::make_unique<wxClientDC>(this);
+        PrepareCaretDC(*dc);
+    }
     for (Caret& c : m_carets)
-        PlaceCaret(c.index, recompute, keepVisible, c, keepX ? c.x : -1);
+        PlaceCaretWithDC(dc.get(), c.index, recompute, keepVisible, c, keepX ? c.x : -1, -1);
 }
 
 void zvTextCtrl::SetCaretIndex(int64_t index)
@@ -738,22 +764,196 @@ void zvTextCtrl::UpdateColumnLayoutForMode()
     Refresh(false, nullptr);
 }
 
+// ---- multiple carets ----------------------------------------------------------------------------
+
 bool zvTextCtrl::RemoveCaret(int64_t caret)
 {
-    // Extra carets go; the main caret stays with no virtual space.
     if (caret >= 0) {
-        if (caret < static_cast<int64_t>(m_carets.size()))
-            m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(caret));
-        if (m_carets.size() >= 2) {
-            Refresh(false, nullptr);
+        const int64_t count = static_cast<int64_t>(m_carets.size());
+        if (caret >= count)
             return true;
+        // The list always keeps one caret: the last one is not erased (an
+        // empty list would bring back a caret at the text start).
+        if (count >= 2) {
+            m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(caret));
+            if (m_carets.size() >= 2) {
+                Refresh(false, nullptr);
+                return true;
+            }
         }
     }
-    if (m_carets.empty())
+    // Down to the main caret. The extra carets are dropped before the
+    // blinking caret is hidden: the repaint below wipes them all at once,
+    // where refreshing each one's rectangle would cost a call per caret.
+    if (m_carets.empty()) {
         m_carets.emplace_back();
-    m_carets.resize(1);
+    } else {
+        m_carets.resize(1);
+        m_carets.front().redraw[0] = m_carets.front().redraw[1] = 0;
+    }
+    HideCaretNow();
     m_carets.front().virtualColumns = 0;
+    if (m_hasFocus)
+        ResetCarets();
     Refresh(false, nullptr);
     return true;
 }
 
+bool zvTextCtrl::MergeCarets(bool afterClick, bool mainInLoadedText)
+{
+    if (m_carets.size() < 2 || m_dragTextPending)
+        return false;
+    const size_t before = m_carets.size();
+    const Caret& main = m_carets.front();
+    if (HasSelection(main)) {
+        // One pass over the extra carets: those inside the main selection
+        // go, those that overlap one of its ends widen it and go. Kept carets
+        // move down over the gaps, so many carets cost no more than one walk.
+        int64_t c = main.selStart, d = main.selEnd;
+        bool caretAtStart = main.index == main.selStart;
+        bool widened = false;
+        size_t kept = 1;
+        for (size_t i = 1; i < m_carets.size(); ++i) {
+            const Caret& x = m_carets[i];
+            const int64_t s = x.selStart, e = x.selEnd;
+            const bool empty = s == e;
+            bool keep;
+            if (s < c) {
+                keep = empty || e < c || e > d;
+                if (!keep) {
+                    c = s;
+                    caretAtStart = true;
+                    widened = true;
+                }
+            } else if (empty) {
+                // An empty caret at the very end of the selection touches it
+                // without lying in it.
+                keep = s >= d;
+            } else if (e <= d) {
+                keep = false;
+            } else if (s > d) {
+                keep = true;
+            } else {
+                keep = false;
+                d = e;
+                caretAtStart = false;
+                widened = true;
+            }
+            if (keep) {
+                if (kept != i)
+                    m_carets[kept] = m_carets[i];
+                ++kept;
+            }
+        }
+        m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(kept), m_carets.end());
+        if (widened)
+            SetCaretSelection(caretAtStart ? d : c, caretAtStart ? c : d, 0, false, true, false);
+    } else {
+        const int64_t c = main.selStart, d = main.selEnd;
+        size_t holder = 0;
+        for (size_t i = 1; i < m_carets.size() && holder == 0; ++i) {
+            const Caret& x = m_carets[i];
+            if (HasSelection(x) && x.selStart <= c && x.selEnd >= d)
+                holder = i;
+        }
+        if (holder != 0) {
+            const Caret& x = m_carets[holder];
+            const bool atLineEnd = main.index - main.lineStart == main.lineLength;
+            if (afterClick && atLineEnd) {
+                if (!mainInLoadedText) {
+                    // The selection cannot be split here; the carets stay as
+                    // they are rather than losing the selection.
+                    zvtextedit::ShowMessage(_("Cannot set EOL carets, file too large!"), wxOK | wxICON_WARNING,
+                                            this);
+                } else {
+                    const int64_t firstLine = LineOfIndex(x.selStart);
+                    const int64_t lastLine = LineOfIndex(x.selEnd);
+                    m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(holder));
+                    RemoveCaret(0);
+                    SetLineEndCarets(firstLine, lastLine, before < 3);
+                }
+            } else {
+                m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(holder));
+                RemoveCaret(0);
+            }
+        } else {
+            // A click on a caret: the caret there and the click's own go.
+            for (size_t i = 1; i < m_carets.size(); ++i) {
+                const Caret& x = m_carets[i];
+                if (x.selStart >= c && x.selEnd <= d) {
+                    m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(i));
+                    RemoveCaret(0);
+                    break;
+                }
+            }
+        }
+        m_dragging = false;
+    }
+    Refresh(false, nullptr);
+    return m_carets.size() != before;
+}
+
+bool zvTextCtrl::SetLineEndCarets(int64_t firstLine, int64_t lastLine, bool reuseMain)
+{
+    {
+        wxMutexLocker lock(textCtrlMutex());
+        HideCaretNow();
+        m_caretHidden = true;
+        wxClientDC dc(this);
+        PrepareCaretDC(dc);
+        const int64_t count = UsedLineCount();
+        firstLine = Clamp64(firstLine, 0, count - 1);
+        lastLine = Clamp64(lastLine, firstLine, count - 1);
+        bool first = true;
+        for (int64_t row = firstLine; row <= lastLine; ++row) {
+            const VisualLine& line = m_lines[static_cast<size_t>(row)];
+            if (line.continuation || line.hidden)
+                continue;
+            const int64_t end = LineStart(row, true) + LineLength(row, true);
+            if (!(first && reuseMain) && !AddCaret())
+                break;  // logged by AddCaret; the carets made so far stay
+            first = false;
+            // Placed as a copy: the main caret's blink bookkeeping would
+            // refresh every caret drawn so far, once per line.
+            Caret placed = m_carets.front();
+            placed.virtualColumns = 0;
+            placed.index = placed.anchor = placed.selStart = placed.selEnd = static_cast<int32_t>(end);
+            PlaceCaretWithDC(&dc, end, true, false, placed, -1, -1);
+            placed.displayColumn = static_cast<int32_t>(CappedDisplayColumn(placed.column, placed.line));
+            m_carets.front() = placed;
+        }
+        // A caret left where the main caret now stands (the copy of where it
+        // began) is a duplicate.
+        const Caret& main = m_carets.front();
+        for (size_t i = 1; i < m_carets.size(); ++i) {
+            const Caret& x = m_carets[i];
+            if (x.selStart >= main.selStart && x.selEnd <= main.selEnd) {
+                m_carets.erase(m_carets.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+        m_caretHidden = false;
+    }
+    m_caretMoved = 1;
+    NotifyCaretMoved();
+    Refresh(false, nullptr);
+    return true;
+}
+
+bool zvTextCtrl::InsertLineAfterCaret(int64_t caret, bool several, const wxString& text)
+{
+    if (!m_view)
+        return false;
+    zvDocument* doc = m_view->GetZvDocument();
+    if (!doc)
+        return false;
+    const int64_t at = CaretAt(caret).index;
+    const std::wstring inserted = (doc->GetLineTerminatorString() + text).ToStdWstring();
+    const uint8_t hasSelection = HasSelection(caret) ? 1 : 0;
+    const int number = static_cast<int>(caret < 0 || caret >= CaretCount() ? 0 : caret);
+    const bool done = m_view->ReplaceTextForPane(PaneInView(), inserted.data(), static_cast<int64_t>(inserted.size()),
+                                                 hasSelection, false, 0, -1, -1, several, number, false) != 0;
+    SetCaretSelection(at, at, caret, false, true, false);
+    m_view->UpdateCaretStatus();
+    return done;
+}

@@ -960,6 +960,11 @@ public:
                     int64_t otherEnd = -1);
     void PlaceCaretAt(int64_t index, bool recompute, bool keepVisible, int64_t caret, int64_t x = -1,
                       int64_t otherEnd = -1);
+    // PlaceCaret measuring on a device context the caller prepared
+    // (PrepareCaretDC), for walks that place many carets; null: one is made
+    // when the placement measures text.
+    void PlaceCaretWithDC(wxDC* dc, int64_t index, bool recompute, bool keepVisible, Caret& caret, int64_t x,
+                          int64_t otherEnd);
     void PlaceAllCarets(bool keepX, bool recompute, bool keepVisible);
     void SetCaretIndex(int64_t index);
     bool FinishCaretMove(int64_t unused1, int64_t unused2, int64_t unused3, bool recompute, int64_t caret,
@@ -986,6 +991,14 @@ public:
     void RecountHiddenLines(bool refresh);
     // Multiple carets: -1 removes every extra caret.
     bool RemoveCaret(int64_t caret);
+    // After a left click: extra carets overlapping the main selection join
+    // it; a click on a caret removes it; a click at a line end inside another
+    // caret's selection turns that selection into line-end carets. True when
+    // the number of carets changed.
+    bool MergeCarets(bool afterClick, bool mainInLoadedText);
+    // One caret at the end of each shown logical line from firstLine to
+    // lastLine (visual lines); the main caret ends on the last one.
+    bool SetLineEndCarets(int64_t firstLine, int64_t lastLine, bool reuseMain);
     // Hex caret unit: selection ends aligned to the dump's cells.
     void AlignHexSelection();
     void FitToHexLayout(int64_t& from, int64_t& to);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include <wx/dcclient.h>
+
 #include "common/Log.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
@@ -16,6 +18,20 @@ namespace {
 bool IsCaretNumberOf(const zvTextCtrl* ctrl, int64_t number)
 {
     return number >= 0 && number < int64_t(ctrl->m_carets.size());
+}
+
+// The caret list's order: by selection start; of equal starts the longer
+// selection first, so that a caret inside or at the start of another's
+// selection follows it and merges with it; then by number.
+void SortCaretEntries(std::vector<CaretEntry>& carets)
+{
+    std::sort(carets.begin(), carets.end(), [](const CaretEntry& a, const CaretEntry& b) {
+        if (a.selectionStart != b.selectionStart)
+            return a.selectionStart < b.selectionStart;
+        if (a.selectionEnd != b.selectionEnd)
+            return a.selectionEnd > b.selectionEnd;
+        return a.number < b.number;
+    });
 }
 
 } // namespace
@@ -274,14 +290,13 @@ bool zvView::SyncCaretListForPane(int pane)
             e.caretPos = anchorAtStart ? e.selectionEnd : e.selectionStart;
             if (e.selectionStart != e.selectionEnd)
                 d.hasSelection = 1;
-            auto at = std::find_if(d.carets.begin(), d.carets.end(), [&](const CaretEntry& x) {
-                return x.selectionStart >= e.selectionStart;
-            });
-            d.carets.insert(at, e);
+            d.carets.push_back(e);
         }
     } catch (const std::bad_alloc& e) {
         LogStream("zvView", __LINE__, true) << "caret list: " << e.what() << std::endl;
     }
+    // Sorted once rather than inserted in place: many carets stay linear-ish.
+    SortCaretEntries(d.carets);
     // The main fields describe the active caret.
     for (const CaretEntry& e : d.carets) {
         if (e.number != d.activeCaret)
@@ -310,13 +325,7 @@ bool zvView::RemoveCaretsForPane(int pane, int caret)
 bool zvView::ReleaseMultiCaret()
 {
     zvTextCtrl* ctrl = GetActiveTextCtrl();
-    if (!ctrl || ctrl->CaretCount() < 2)
-        return false;
-    // Multi-caret editing is allowed outside hex and column mode while no
-    // typing undo group is open ("Multi caret mode" is on by default; the
-    // program runs no script or macro here yet).
-    const viewData& d = GetActivePaneData();
-    if (!d.hexMode && !d.columnMode && !m_typingUndoGroup)
+    if (!ctrl || ctrl->CaretCount() < 2 || IsMultiCaretAllowed())
         return false;
     RemoveCaretsForPane(m_activePane, -1);
     return true;
@@ -332,38 +341,11 @@ bool zvView::MergeCaretsAfterClick(bool afterClick)
     d.caretCount = int32_t(std::max<int64_t>(1, ctrl->CaretCount()));
     if (d.caretCount < 2)
         return false;
-    const size_t before = ctrl->m_carets.size();
-    {
-        // Equal or overlapping selections of the control's carets become the
-        // one with the lower number; after a click an empty caret inside
-        // another's selection goes too.
-        wxMutexLocker lock(textCtrlMutex());
-        std::vector<Caret>& carets = ctrl->m_carets;
-        for (size_t i = 0; i < carets.size(); ++i) {
-            for (size_t j = i + 1; j < carets.size();) {
-                Caret& p = carets[i];
-                const Caret& q = carets[j];
-                const int32_t ps = p.selStart, pe = p.selEnd, qs = q.selStart, qe = q.selEnd;
-                const bool same = ps == qs && pe == qe;
-                const bool overlap = (pe > ps || qe > qs) && qs <= pe && ps <= qe;
-                if (!same && !overlap) {
-                    ++j;
-                    continue;
-                }
-                if (!same) {
-                    const bool anchorAtStart = p.anchor == p.selStart;
-                    p.selStart = std::min(ps, qs);
-                    p.selEnd = std::max(pe, qe);
-                    p.anchor = anchorAtStart ? p.selStart : p.selEnd;
-                    p.index = anchorAtStart ? p.selEnd : p.selStart;
-                }
-                carets.erase(carets.begin() + std::ptrdiff_t(j));
-            }
-        }
-    }
-    const bool changed = ctrl->m_carets.size() != before;
-    if (changed)
-        ctrl->PlaceAllCarets(false, true, false);
+    const int64_t before = ctrl->CaretCount();
+    const bool mainInLoadedText = IsOffsetInLoadedTextForPane(pane, d.selectionStart) &&
+                                  IsOffsetInLoadedTextForPane(pane, d.selectionEnd);
+    ctrl->MergeCarets(afterClick, mainInLoadedText);
+    const bool changed = ctrl->CaretCount() != before;
     if (afterClick || changed)
         SyncCaretListForPane(pane);
     return changed;
@@ -374,47 +356,102 @@ bool zvView::MergeOverlappingCarets()
     const int pane = m_activePane;
     viewData& d = m_panes[pane & 1];
     zvTextCtrl* ctrl = d.textCtrl;
-    bool restart = true;
-    while (restart && d.caretCount >= 2 && d.carets.size() >= 2) {
-        restart = false;
-        for (size_t i = 0; i + 1 < d.carets.size(); ++i) {
-            CaretEntry& p = d.carets[i];
-            CaretEntry& q = d.carets[i + 1];
-            size_t gone;
-            if (p.selectionStart == q.selectionStart && p.selectionEnd == q.selectionEnd) {
-                gone = p.number > q.number ? i : i + 1;
-            } else if (p.selectionStart != p.selectionEnd && q.selectionStart <= p.selectionEnd) {
-                CaretEntry& keep = p.number < q.number ? p : q;
-                gone = p.number < q.number ? i + 1 : i;
-                const int64_t start = p.selectionStart;
-                const int64_t end = std::max(p.selectionEnd, q.selectionEnd);
-                const bool anchorAtStart = p.anchor == p.selectionStart;
-                if (ctrl && IsRangeInLoadedTextForPane(pane, start, end) && IsCaretNumberOf(ctrl, keep.number)) {
-                    const int64_t a = OffsetToCharIndexForPane(pane, start);
-                    const int64_t b = OffsetToCharIndexForPane(pane, end);
-                    ctrl->SetCaretSelection(anchorAtStart ? a : b, anchorAtStart ? b : a, keep.number, false, true,
-                                            false);
-                }
-                keep.selectionStart = start;
-                keep.selectionEnd = end;
-                keep.anchor = start;
-                keep.caretPos = end;
-            } else {
-                continue;
-            }
-            const CaretEntry removed = d.carets[gone];
-            if (ctrl && IsRangeInLoadedTextForPane(pane, removed.selectionStart, removed.selectionEnd) &&
-                IsCaretNumberOf(ctrl, removed.number) && removed.number > 0)
-                ctrl->RemoveCaret(removed.number);
-            d.carets.erase(d.carets.begin() + std::ptrdiff_t(gone));
-            --d.caretCount;
-            for (CaretEntry& e : d.carets)
-                if (e.number > removed.number)
-                    --e.number;
-            restart = true;
-            break;
+    if (d.caretCount < 2 || d.carets.size() < 2)
+        return true;
+    // One sweep over the list in order: each entry either joins the last
+    // kept one or becomes the new last kept one. The control's carets are
+    // changed afterwards, all at once, by their numbers before the merge.
+    SortCaretEntries(d.carets);
+    const size_t n = d.carets.size();
+    std::vector<uint8_t> gone(n, 0);
+    std::vector<uint8_t> widened(n, 0);
+    std::vector<uint8_t> anchorAtStart(n, 0);
+    size_t last = 0;  // the kept entry the next one is compared with
+    for (size_t i = 1; i < n; ++i) {
+        CaretEntry& p = d.carets[last];
+        CaretEntry& q = d.carets[i];
+        const bool equal = p.selectionStart == q.selectionStart && p.selectionEnd == q.selectionEnd;
+        const bool joins = p.selectionStart != p.selectionEnd && q.selectionStart <= p.selectionEnd;
+        if (!equal && !joins) {
+            last = i;
+            continue;
+        }
+        // The smaller number survives, in p's place (its start is p's).
+        const bool keepP = p.number < q.number;
+        if (!equal) {
+            const bool pForward = widened[last] ? anchorAtStart[last] != 0 : p.anchor == p.selectionStart;
+            const int64_t start = p.selectionStart;
+            const int64_t end = std::max(p.selectionEnd, q.selectionEnd);
+            CaretEntry& keep = keepP ? p : q;
+            keep.selectionStart = start;
+            keep.selectionEnd = end;
+            keep.anchor = start;
+            keep.caretPos = end;
+            widened[last] = widened[i] = 1;
+            anchorAtStart[last] = anchorAtStart[i] = pForward ? 1 : 0;
+        }
+        // Equal ranges: the survivor's control caret already has the range.
+        if (keepP) {
+            gone[i] = 1;
+        } else {
+            gone[last] = 1;
+            last = i;
         }
     }
+
+    // The control: merged selections first, then the merged-away carets.
+    std::vector<uint8_t> dropFromCtrl(ctrl ? size_t(ctrl->CaretCount()) : 0, 0);
+    bool anyDropped = false;
+    for (size_t i = 0; i < n; ++i) {
+        const CaretEntry& e = d.carets[i];
+        if (!ctrl || !IsCaretNumberOf(ctrl, e.number) ||
+            !IsRangeInLoadedTextForPane(pane, e.selectionStart, e.selectionEnd))
+            continue;
+        if (gone[i]) {
+            if (e.number > 0) {
+                dropFromCtrl[size_t(e.number)] = 1;
+                anyDropped = true;
+            }
+        } else if (widened[i]) {
+            const int64_t a = OffsetToCharIndexForPane(pane, e.selectionStart);
+            const int64_t b = OffsetToCharIndexForPane(pane, e.selectionEnd);
+            const bool forward = anchorAtStart[i] != 0;
+            ctrl->SetCaretSelection(forward ? a : b, forward ? b : a, e.number, false, true, false);
+        }
+    }
+    if (anyDropped) {
+        std::vector<Caret>& carets = ctrl->m_carets;
+        size_t kept = 0;
+        for (size_t k = 0; k < carets.size(); ++k) {
+            if (k < dropFromCtrl.size() && dropFromCtrl[k])
+                continue;
+            if (kept != k)
+                carets[kept] = carets[k];
+            ++kept;
+        }
+        carets.erase(carets.begin() + std::ptrdiff_t(kept), carets.end());
+        ctrl->Refresh(false, nullptr);
+    }
+
+    // The view's list: the merged-away entries leave and the numbers above
+    // each close the gap.
+    std::vector<int32_t> removedNumbers;
+    for (size_t i = 0; i < n; ++i)
+        if (gone[i])
+            removedNumbers.push_back(d.carets[i].number);
+    std::sort(removedNumbers.begin(), removedNumbers.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (gone[i])
+            continue;
+        CaretEntry e = d.carets[i];
+        e.number -= int32_t(std::lower_bound(removedNumbers.begin(), removedNumbers.end(), e.number) -
+                            removedNumbers.begin());
+        d.carets[kept++] = e;
+    }
+    d.carets.erase(d.carets.begin() + std::ptrdiff_t(kept), d.carets.end());
+    d.caretCount -= int32_t(removedNumbers.size());
+
     if (d.caretCount < 2) {
         d.caretCount = 1;
         if (!d.carets.empty()) {
@@ -461,17 +498,53 @@ bool zvView::RestoreCaretsToCtrlForPane(int pane)
     for (const CaretEntry& e : d.carets)
         if (e.number == 0)
             order.push_back(&e);
-    bool first = true;
-    for (const CaretEntry* e : order) {
-        if (!IsRangeInLoadedTextForPane(pane, e->selectionStart, e->selectionEnd))
-            continue;
-        if (!first && !ctrl->AddCaret())
-            break;
-        first = false;
-        const int64_t a = OffsetToCharIndexForPane(pane, e->selectionStart);
-        const int64_t b = OffsetToCharIndexForPane(pane, e->selectionEnd);
-        const bool anchorAtStart = e->anchor == e->selectionStart;
-        ctrl->SetCaretSelection(anchorAtStart ? a : b, anchorAtStart ? b : a, 0, e->number != 0, true, false);
+    // Only selections inside the loaded text come back.
+    order.erase(std::remove_if(order.begin(), order.end(),
+                               [&](const CaretEntry* e) {
+                                   return !IsRangeInLoadedTextForPane(pane, e->selectionStart, e->selectionEnd);
+                               }),
+                order.end());
+    auto indicesOf = [&](const CaretEntry& e, int64_t& anchor, int64_t& caret) {
+        const int64_t a = OffsetToCharIndexForPane(pane, e.selectionStart);
+        const int64_t b = OffsetToCharIndexForPane(pane, e.selectionEnd);
+        const bool anchorAtStart = e.anchor == e.selectionStart;
+        anchor = anchorAtStart ? a : b;
+        caret = anchorAtStart ? b : a;
+    };
+    if (!order.empty()) {
+        // All but the last come back as copies of the main caret holding
+        // their selections, the state the main caret would leave in a copy
+        // after replaying each in turn; placed here as copies, they cost no
+        // caret-moved notification and no blink refresh of every caret each.
+        wxClientDC dc(ctrl);
+        ctrl->PrepareCaretDC(dc);
+        wxMutexLocker lock(textCtrlMutex());
+        const Caret proto = ctrl->CaretAt(0);
+        for (size_t i = 0; i + 1 < order.size(); ++i) {
+            int64_t anchor = 0, index = 0;
+            indicesOf(*order[i], anchor, index);
+            Caret c = proto;
+            c.anchor = int32_t(std::max<int64_t>(0, std::min(anchor, ctrl->m_textLength)));
+            c.index = int32_t(std::max<int64_t>(0, std::min(index, ctrl->m_textLength)));
+            c.selStart = std::min(c.anchor, c.index);
+            c.selEnd = std::max(c.anchor, c.index);
+            ctrl->PlaceCaretWithDC(&dc, c.index, true, false, c, -1, c.selStart);
+            c.displayColumn = int32_t(ctrl->CappedDisplayColumn(c.column, c.line));
+            try {
+                ctrl->m_carets.push_back(c);
+            } catch (const std::bad_alloc& e) {
+                LogStream("zvView", __LINE__, true) << "caret list: " << e.what() << std::endl;
+                break;
+            }
+        }
+    }
+    if (!order.empty()) {
+        // The last one (entry 0 when it is in the text) is the main caret,
+        // shown with scrolling.
+        const CaretEntry& e = *order.back();
+        int64_t anchor = 0, index = 0;
+        indicesOf(e, anchor, index);
+        ctrl->SetCaretSelection(anchor, index, 0, e.number != 0, true, false);
     }
     // The replayed carets carry new numbers in the control.
     SyncCaretListForPane(pane);

@@ -45,9 +45,6 @@ bool zvView::PasteText(const wchar_t* /*text*/, int64_t /*length*/) { return fal
 bool zvView::CopyToPrimarySelection() { return false; }
 void zvTextCtrl::ShowContextMenu(wxMouseEvent& /*event*/) {}
 
-// ---- a line opened behind the caret (Enter between an automatic pair) ----
-bool zvTextCtrl::InsertLineAfterCaret(int64_t /*caret*/, bool /*flag*/, const wxString& /*text*/) { return false; }
-
 // ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
 bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { return false; }
