@@ -205,6 +205,7 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
+    void BenchClipboardCopy(zvView& view, const std::string& path); BenchClipboardCopy(*view, path);
     view->Detach();
     delete view;
     doc->GetFile().Close();
