@@ -209,6 +209,7 @@ int main(int argc, char** argv)
     { void BenchFoundRanges(zvView&, zvDocument&, const std::string&); BenchFoundRanges(*view, *doc, path); }
     { void BenchTypingAids(zvView*); BenchTypingAids(view); }
     { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
+    { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

@@ -704,6 +704,10 @@ public:
     void OnPlacesLayoutEvent(wxCommandEvent& event);
     void OnPlayActiveScript(wxCommandEvent& event);
     void OnPopupOpenPath(wxCommandEvent& event);
+    // The path the editor menu's "Open" entry (20546) was built for.
+    void SetPopupOpenPath(const wxString& path) { m_popupOpenPath = path; }
+    const wxString& GetPopupOpenPath() const { return m_popupOpenPath; }
+    wxString m_popupOpenPath;
     void OnPreferencesEvent(wxCommandEvent& event);
     void OnPreviewCustomStyle(wxCommandEvent& event);
     void OnPreviousWindow(wxCommandEvent& event);

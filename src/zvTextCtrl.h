@@ -352,6 +352,10 @@ public:
     void OnGutterRightUp(wxMouseEvent& event);
     void OnMapLeftDown(wxMouseEvent& event);
     void OnMapRightUp(wxMouseEvent& event);
+    // The document map's own menu (zoom steps and display options): built,
+    // then popped up at the mouse position (zvTextContextMenu.cpp).
+    class wxMenu* BuildDocumentMapMenu();
+    void ShowDocumentMapMenu(wxMouseEvent& event);
     void OnMapDrag(wxMouseEvent& event);
     int64_t LineAtGutterY(int y) const;
     int64_t BookmarkLineAtGutterPoint(const wxPoint& point) const;
@@ -749,6 +753,39 @@ public:
     void OnScrollTimer(wxTimerEvent& event);
     // The editor's popup menu at the mouse position.
     void ShowContextMenu(wxMouseEvent& event);
+    // -- context menus (zvTextContextMenu.cpp) --
+    // The editor popup menu as ShowContextMenu shows it (the caller owns
+    // it); stores the path of its "Open" entry in the main frame.
+    class wxMenu* BuildContextMenu();
+    // The existing file named by the selection or the word at the caret
+    // (also after "~/" or next to the document), else empty.
+    wxString GetPathUnderCaret();
+    // -- clipboard (zvTextClipboard.cpp) --
+    // Text onto the active clipboard (the primary selection while
+    // m_usePrimarySelection is set), replacing or appending; false (after
+    // "Error saving to clipboard.") when it did not arrive. A count of -1
+    // takes the characters up to their terminating zero.
+    bool CopyTextToClipboard(const wxString& text, bool append);
+    bool CopyCharsToClipboard(const wchar_t* chars, int64_t count, bool append);
+    // Raw bytes in the document's encoding, as "zvraw" (the system
+    // clipboard's whole content) or a user clipboard of kind 32.
+    bool CopyBytesToClipboard(const char* bytes, int64_t count, bool append);
+    // The clipboard's content for a paste, "zvraw" preferred and decoded with
+    // m_encoding; a terminating zero (four zero bytes) follows; the count
+    // without it, 0 for nothing.
+    int64_t GetClipboardText(std::vector<wchar_t>& out);
+    int64_t GetClipboardBytes(std::vector<char>& out);
+    int64_t GetClipboardString(wxString& out);
+    // The clipboard's text over the caret's selection.
+    void Paste(int caret = 0);
+    // Caret 0's selection and the clipboard change places.
+    void PasteExchange();
+    // Mode 0 cut, 1 copy, 3 cut with append, 4 copy with append: the caret's
+    // selection onto the clipboard; a cut then deletes it, only when the
+    // copy arrived.
+    void CopySelection(int mode, int caret, bool append);
+    void CutToClipboard(int caret = 0, bool append = false) { CopySelection(append ? 3 : 0, caret, append); }
+    void CopyToClipboard(int caret = 0, bool append = false) { CopySelection(append ? 4 : 1, caret, append); }
     // The quick-find panel asked to close (Escape in its text box).
     void OnCloseQuickFind(wxCommandEvent& event);
     // ==== END SECTION T3 ====

@@ -271,9 +271,9 @@ void zvTextCtrlOverlay::OnMapLeftDown(wxMouseEvent& event)
     EndMouseGesture();
 }
 
-void zvTextCtrlOverlay::OnMapRightUp(wxMouseEvent&)
+void zvTextCtrlOverlay::OnMapRightUp(wxMouseEvent& event)
 {
-    // The map's own menu belongs to the view's document-map commands.
+    ShowDocumentMapMenu(event);
 }
 
 void zvTextCtrlOverlay::OnMapDrag(wxMouseEvent& event)

@@ -1140,6 +1140,11 @@ public:
     // zvViewStubs.cpp until each is built).
     bool PasteText(const wchar_t* text, int64_t length);
     bool CopyToPrimarySelection();
+    // [from, to) of the document onto the pane's clipboard, read from the
+    // working file in blocks (zvViewClipboard.cpp); above 128 MiB it is
+    // refused with "Error saving to clipboard.". False when the text did not
+    // arrive (the message was shown).
+    bool CopyRangeToClipboardForPane(int pane, int64_t from, int64_t to, bool append);
     bool ToggleBookmark(int64_t line);
     bool GotoBookmark(bool forward, int index, bool select);
     bool DeleteAllBookmarkedLines();

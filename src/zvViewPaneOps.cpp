@@ -285,38 +285,54 @@ void zvView::SetCtrlSize(int width, int height)
         ctrl->SetSize(std::max(width, 0), std::max(height, 0));
 }
 
-// The control has no clipboard operations yet; these answer "nothing done".
+// The clipboard operations of the control; without a control nothing is
+// read or written.
 int64_t zvView::GetClipboardString(wxString& out)
 {
-    out.clear();
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl) {
+        out.clear();
+        return 0;
+    }
+    return ctrl->GetClipboardString(out);
 }
 
 int64_t zvView::GetClipboardBytes(std::vector<char>& out)
 {
-    out.clear();
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl) {
+        out.clear();
+        return 0;
+    }
+    return ctrl->GetClipboardBytes(out);
 }
 
 int64_t zvView::GetClipboardText(std::vector<wchar_t>& out)
 {
-    out.clear();
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl) {
+        out.clear();
+        return 0;
+    }
+    return ctrl->GetClipboardText(out);
 }
 
-int64_t zvView::CopyTextToClipboardForPane(int /*pane*/, const wchar_t* /*text*/, int64_t /*count*/, bool /*append*/)
+int64_t zvView::CopyTextToClipboardForPane(int pane, const wchar_t* text, int64_t count, bool append)
 {
-    return 0;
+    zvTextCtrl* ctrl = GetTextCtrl(pane);
+    return ctrl && ctrl->CopyCharsToClipboard(text, count, append) ? 1 : 0;
 }
 
-int64_t zvView::CopyBytesToClipboardForPane(int /*pane*/, const char* /*bytes*/, int64_t /*count*/)
+int64_t zvView::CopyBytesToClipboardForPane(int pane, const char* bytes, int64_t count)
 {
-    return 0;
+    zvTextCtrl* ctrl = GetTextCtrl(pane);
+    return ctrl && ctrl->CopyBytesToClipboard(bytes, count, false) ? 1 : 0;
 }
 
-int64_t zvView::CopyCharsToClipboardForPane(int /*pane*/, const wchar_t* /*text*/, int64_t /*count*/)
+int64_t zvView::CopyCharsToClipboardForPane(int pane, const wchar_t* text, int64_t count)
 {
-    return 0;
+    zvTextCtrl* ctrl = GetTextCtrl(pane);
+    return ctrl && ctrl->CopyCharsToClipboard(text, count, false) ? 1 : 0;
 }
 
 int64_t zvView::SetUsePrimarySelection(bool use)

@@ -6,8 +6,6 @@
 // through the file in one gap change and the pane is read again.
 #include "zvView.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,21 +67,6 @@ void ReportSegmentReadError(zvDocument* doc)
     const wxString message = _("Error reading file segment: ") + doc->GetFilename();
     LogStream("zvViewSegment", __LINE__, true) << message;
     doc->ShowError(message, false);
-}
-
-// Puts a text on the clipboard, after its current text when appending.
-bool PutOnClipboard(const std::vector<wchar_t>& text, bool append)
-{
-    wxString value(text.data(), text.size());
-    wxClipboardLocker locker;
-    if (!locker)
-        return false;
-    if (append && wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) {
-        wxTextDataObject current;
-        if (wxTheClipboard->GetData(current))
-            value = current.GetText() + value;
-    }
-    return wxTheClipboard->SetData(new wxTextDataObject(value));
 }
 
 // Reads byteCount bytes from start into the pane's control. With stepBack
@@ -427,12 +410,10 @@ int64_t zvView::WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, 
     const bool removing = to > from;
 
     if (removing && (cut || copy)) {
-        std::vector<wchar_t> old;
-        int64_t a = from;
-        int64_t b = from;
-        if (!doc->ReadSegment(old, to - from, &a, &b))
+        // Read block by block onto the clipboard; a cut whose text did not
+        // arrive there removes nothing.
+        if (!CopyRangeToClipboardForPane(pane, from, to, append))
             return -1;
-        PutOnClipboard(old, append);
         if (copy && !cut && !inserting)
             return from;
     }

@@ -64,9 +64,38 @@ struct UserToolConfig {
     wxString terminalCommand;
 };
 
-// One user clipboard store (clipboards 1 to 9; 0 is the system clipboard).
+// One user clipboard store (clipboards 1 to 9; 0 is the system clipboard):
+// a kind (0 nothing, 1 text as 32-bit characters, 32 raw bytes of a
+// selection in its document's encoding) and the content followed by four
+// zero bytes (empty when there is no content). The byte operations leave the
+// kind alone; the callers that store content set it. Bodies in zvxLater.cpp.
+class wxTextDataObject;
 struct zvUserClipboard {
-    wxString text;
+    enum Kind { Empty = 0, Text = 1, RawBytes = 32 };
+    explicit zvUserClipboard(int32_t kind = Empty) : kind(kind) {}
+
+    bool HasContent() const { return bytes.size() > 4; }
+    size_t ContentLength() const { return bytes.size() > 4 ? bytes.size() - 4 : 0; }
+    const char* Content() const { return bytes.data(); }
+    // False (text left as it was) without content; kind 1 gives its text,
+    // any other kind the empty text.
+    bool GetText(wxString& text) const;
+    // Copies the content without the terminator to destination, which holds
+    // ContentLength() bytes; false without content.
+    bool CopyTo(void* destination) const;
+    void Clear();
+    // Replace or append the content; a length of 0 changes nothing. False
+    // (logged, content as it was) when memory runs out.
+    bool SetData(size_t length, const void* source);
+    bool AppendData(size_t length, const void* source);
+    bool SetText(const wxString& text);
+    bool AppendText(const wxString& text);
+    // The text of a text data object replaces (appends to) the content.
+    bool SetFromDataObject(const wxTextDataObject& data);
+    bool SetFromTextDataObject(const wxTextDataObject& data);
+
+    int32_t kind = Empty;
+    std::vector<char> bytes;
 };
 
 // Event types of the application's own requests.
@@ -105,6 +134,11 @@ public:
 
     std::vector<UserToolConfig*>& GetUserTools() { return m_userTools; }
     std::vector<zvUserClipboard*>& GetUserClipboards() { return m_userClipboards; }
+    // User clipboard n (1 to 9); null for any other number or a missing record.
+    zvUserClipboard* GetUserClipboard(unsigned n) const
+    {
+        return n >= 1 && n <= m_userClipboards.size() ? m_userClipboards[n - 1] : nullptr;
+    }
     TemplateManager* GetTemplateManager() const { return m_templates; }
     const wxString& GetLastQuickOpenPath() const { return m_lastQuickOpenPath; }
     const wxString& GetLastProjectOpenPath() const { return m_lastProjectOpenPath; }

@@ -7,12 +7,15 @@
 #include "commands/zvToolbarDefs.h"
 
 #include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/msgdlg.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -259,6 +262,106 @@ void ZvxApp::RunToolByName(const wxString&, zvMain*) {}
 
 // ---- clipboards ------------------------------------------------------------------
 
+bool zvUserClipboard::GetText(wxString& text) const
+{
+    if (!HasContent())
+        return false;
+    if (kind == Text)
+        text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), ContentLength() / sizeof(wchar_t));
+    else
+        text.clear();
+    return true;
+}
+
+bool zvUserClipboard::CopyTo(void* destination) const
+{
+    if (!HasContent() || !destination)
+        return false;
+    std::memcpy(destination, bytes.data(), ContentLength());
+    return true;
+}
+
+void zvUserClipboard::Clear()
+{
+    std::vector<char>().swap(bytes);
+    kind = Empty;
+}
+
+bool zvUserClipboard::SetData(size_t length, const void* source)
+{
+    if (length == 0)
+        return true;
+    if (!source)
+        return false;
+    try {
+        // A new vector first, so that a failed allocation leaves the old
+        // content in place.
+        std::vector<char> fresh;
+        fresh.reserve(length + 4);
+        fresh.assign(static_cast<const char*>(source), static_cast<const char*>(source) + length);
+        fresh.insert(fresh.end(), 4, '\0');
+        bytes.swap(fresh);
+    } catch (const std::exception& e) {
+        LogStream("UserCB", __LINE__, true) << e.what() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool zvUserClipboard::AppendData(size_t length, const void* source)
+{
+    if (length == 0)
+        return true;
+    if (!source)
+        return false;
+    const size_t keep = ContentLength();
+    try {
+        if (bytes.capacity() < keep + length + 4) {
+            // Grow by at least half, so that block-wise appends stay linear.
+            std::vector<char> grown;
+            grown.reserve(std::max(keep + length + 4, bytes.capacity() + bytes.capacity() / 2));
+            grown.assign(bytes.begin(), bytes.begin() + keep);
+            bytes.swap(grown);
+        } else {
+            bytes.resize(keep);
+        }
+        bytes.insert(bytes.end(), static_cast<const char*>(source), static_cast<const char*>(source) + length);
+        bytes.insert(bytes.end(), 4, '\0');
+    } catch (const std::exception& e) {
+        LogStream("UserCB", __LINE__, true) << e.what() << std::endl;
+        // The old content is still there when the swap did not happen; put
+        // its terminator back either way.
+        if (bytes.size() == keep && keep > 0)
+            bytes.insert(bytes.end(), 4, '\0');
+        return false;
+    }
+    return true;
+}
+
+bool zvUserClipboard::SetText(const wxString& text)
+{
+    const std::wstring wide = text.ToStdWstring();
+    return SetData(wide.size() * sizeof(wchar_t), wide.data());
+}
+
+bool zvUserClipboard::AppendText(const wxString& text)
+{
+    const std::wstring wide = text.ToStdWstring();
+    return AppendData(wide.size() * sizeof(wchar_t), wide.data());
+}
+
+bool zvUserClipboard::SetFromDataObject(const wxTextDataObject& data)
+{
+    kind = Text;
+    return SetText(data.GetText());
+}
+
+bool zvUserClipboard::SetFromTextDataObject(const wxTextDataObject& data)
+{
+    kind = Text;
+    return AppendText(data.GetText());
+}
+
 void ZvxApp::SetActiveClipboard(unsigned index)
 {
     if (index < 10)
@@ -269,22 +372,22 @@ bool ZvxApp::GetClipboardText(wxString& text)
 {
     if (m_activeClipboard == 0)
         return qrl_util::GetClipboardText(text);
-    const size_t slot = m_activeClipboard - 1;
-    if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
-        return false;
-    text = m_userClipboards[slot]->text;
-    return true;
+    const zvUserClipboard* clipboard = GetUserClipboard(m_activeClipboard);
+    return clipboard && clipboard->GetText(text);
 }
 
 bool ZvxApp::SetClipboardText(const wxString& text)
 {
     if (m_activeClipboard == 0)
         return qrl_util::SetClipboardText(nullptr, text);
-    const size_t slot = m_activeClipboard - 1;
-    if (slot >= m_userClipboards.size() || !m_userClipboards[slot])
+    zvUserClipboard* clipboard = GetUserClipboard(m_activeClipboard);
+    if (!clipboard)
         return false;
-    m_userClipboards[slot]->text = text;
-    return true;
+    if (clipboard->SetFromDataObject(wxTextDataObject(text)))
+        return true;
+    clipboard->Clear();
+    wxMessageBox(_("Error saving to clipboard."), "Zavrine", wxOK | wxICON_ERROR);
+    return false;
 }
 
 void ZvxApp::ClearClipboard()
@@ -295,9 +398,8 @@ void ZvxApp::ClearClipboard()
             wxTheClipboard->Clear();
         return;
     }
-    const size_t slot = m_activeClipboard - 1;
-    if (slot < m_userClipboards.size() && m_userClipboards[slot])
-        m_userClipboards[slot]->text.clear();
+    if (zvUserClipboard* clipboard = GetUserClipboard(m_activeClipboard))
+        clipboard->Clear();
 }
 
 void ZvxApp::SaveAllModifiedDocuments()

@@ -282,7 +282,7 @@ TEST(BaseInitialisation, KeyMappingFilesGoOnlyWhenTheSettingsFileIsNew)
             EXPECT_EQ(zvtest::Exists(file), settingsExist) << file;
         // Ten empty user clipboards.
         ASSERT_EQ(app->GetUserClipboards().size(), 10u);
-        EXPECT_TRUE(app->GetUserClipboards()[9]->text.empty());
+        EXPECT_FALSE(app->GetUserClipboards()[9]->HasContent());
     }
 }
 
