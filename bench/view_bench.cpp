@@ -205,6 +205,7 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
+    void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl);
     view->Detach();
     delete view;
     doc->GetFile().Close();
