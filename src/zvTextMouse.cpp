@@ -156,7 +156,8 @@ int64_t zvTextCtrl::HitTestForView(const wxPoint& point)
 
 int64_t zvTextCtrl::IndexAtPoint(const wxPoint& point)
 {
-    // A scratch caret takes the hit test, so that no real caret changes.
+    // A scratch caret takes the hit test, so that no real caret changes
+    // (callers take no caret reference across this call: the list may grow).
     wxMutexLocker lock(textCtrlMutex());
     m_carets.push_back(CaretAt(0));
     const int64_t scratch = static_cast<int64_t>(m_carets.size()) - 1;
@@ -315,7 +316,10 @@ void zvTextCtrl::HandleLeftDown(wxMouseEvent& event)
     if (shiftExtend)
         m_selectExtend = false;
     m_mouseInText = true;
-    StartScrollTimer();
+    // A press that may start a drag of the text waits for the pointer to
+    // move: no auto-scroll moves its caret meanwhile.
+    if (!m_dragTextPending)
+        StartScrollTimer();
     RefreshAll();
 }
 
@@ -350,12 +354,12 @@ bool zvTextCtrl::HandleDoubleClick(const wxPoint& point)
     if (m_placeholders.mode == 1)
         return false;
     wxMutexLocker lock(textCtrlMutex());
+    // Before any caret reference: the hit test adds a scratch caret.
+    const int64_t h = IndexAtPoint(point);
     Caret& c = CaretAt(0);
-    int64_t start = c.index;
     if (!HasSelection(c) || !m_wordDrag) {
         // The view did not select the word: the control selects it itself.
-        const int64_t h = IndexAtPoint(point);
-        start = WordStartBefore(h);
+        const int64_t start = WordStartBefore(h);
         int64_t end = WordEndAfter(h);
         if (end == start && h < m_textLength)
             end = h + 1;  // a single non-word character

@@ -1211,6 +1211,8 @@ protected:
     wxPoint m_dragPress{0, 0};
     int64_t m_mouseSegmentStart = 0;
     float m_wheelRemainder[2] = {0, 0};
+    int32_t m_pressesSinceDoubleClick = 1;
+    int32_t m_releasesSinceDoubleClick = 0;
     uint8_t m_mouseState[4] = {0, 0, 0, 1};
     uint8_t m_incSearchActive = 0;
     uint8_t m_incSearchHeld = 0;

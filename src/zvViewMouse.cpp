@@ -265,6 +265,7 @@ void zvView::OnPaneLeftDown(wxMouseEvent& event)
 
     if (m_clickTime > 0 && at.x == m_clickX && at.y == m_clickY && NowMillis() - m_clickTime < kTripleClickMillis) {
         SelectLineByClick(controlOnly);
+        m_pressesSinceDoubleClick = 1;
         SyncMouseSelection(pane);
         UpdateCaretStatus();
         event.Skip();
@@ -311,10 +312,23 @@ void zvView::OnPaneLeftDown(wxMouseEvent& event)
         ctrl->MarkVisibleRowsDirty();
         ctrl->RequestRepaint(1);
     }
-    if (!ctrl->m_dragTextPending)
+    if (!ctrl->m_dragTextPending) {
         SyncMouseSelection(pane);
-    else
+    } else {
+        // The selection a drag would carry, as it is now.
         m_dragPress = at;
+        m_dragSource[0] = std::min(d.selectionStart, d.selectionEnd);
+        m_dragSource[1] = std::max(d.selectionStart, d.selectionEnd);
+        wxMutexLocker lock(textCtrlMutex());
+        const Caret& c = ctrl->CaretAt(0);
+        const int64_t from = CharIndexToOffsetForPane(pane, c.selStart);
+        const int64_t to = CharIndexToOffsetForPane(pane, c.selEnd);
+        if (IsRangeInLoadedTextForPane(pane, m_dragSource[0], m_dragSource[1]) && from >= 0 && to > from) {
+            m_dragSource[0] = from;
+            m_dragSource[1] = to;
+        }
+    }
+    m_pressesSinceDoubleClick = 1;
     m_clickTime = 0;
     m_clickX = m_clickY = 0;
     UpdateCaretStatus();
@@ -331,9 +345,23 @@ void zvView::OnPaneLeftUp(wxMouseEvent& event)
     }
     if (IsCommandBlocked())
         return;
+    const wxPoint up = event.GetPosition();
+    // The toolkit passes on no press of a triple click: its second release
+    // after the double click, at the same point and in time, stands for it.
+    if (m_pressesSinceDoubleClick == 0 && m_releasesSinceDoubleClick++ == 1 && m_clickTime > 0 &&
+        up.x == m_clickX && up.y == m_clickY && NowMillis() - m_clickTime < kTripleClickMillis) {
+        ctrl->HandleButtonRelease(event);
+        SelectLineByClick(ControlOnly(event));
+        m_mouseSelection = -1;
+        SyncMouseSelection(pane);
+        UpdateCaretStatus();
+        event.Skip();
+        return;
+    }
     ctrl->HandleButtonRelease(event);
     SyncMouseSelection(pane);
     m_mouseSelection = -1;
+    m_dragSource[0] = m_dragSource[1] = -1;
     UpdateCaretStatus();
     const wxPoint at = event.GetPosition();
     if ((at.x != m_clickX || at.y != m_clickY) && m_panes[pane & 1].hasSelection && !event.ShiftDown())
@@ -367,6 +395,8 @@ void zvView::OnPaneLeftDClick(wxMouseEvent& event)
     m_clickX = at.x;
     m_clickY = at.y;
     m_clickTime = NowMillis();
+    m_pressesSinceDoubleClick = 0;
+    m_releasesSinceDoubleClick = 0;
     if (ReadSwitch("Double Click Highlight All", false) && event.ShiftDown() && !event.ControlDown() &&
         !event.AltDown() && !event.MetaDown()) {
         ctrl->HandleDoubleClick(at);
@@ -640,14 +670,14 @@ void zvView::RunTextDrag(int pane, const wxPoint& press)
         ctrl->RefreshAll();
     };
     RemoveExtraCaretsForPane(pane);
-    // The selection as offsets: the control's when it lies in its text,
-    // else the view's, which may reach beyond it.
-    if (IsOffsetInLoadedTextForPane(pane, d.selectionStart) && IsOffsetInLoadedTextForPane(pane, d.selectionEnd)) {
-        m_mouseSelection = -1;
-        SyncMouseSelection(pane);
+    // The selection as the press found it (offsets: it may reach beyond
+    // the loaded text), else the view's.
+    int64_t s = std::min(d.selectionStart, d.selectionEnd);
+    int64_t e = std::max(d.selectionStart, d.selectionEnd);
+    if (m_dragSource[0] >= 0 && m_dragSource[1] > m_dragSource[0]) {
+        s = m_dragSource[0];
+        e = m_dragSource[1];
     }
-    const int64_t s = std::min(d.selectionStart, d.selectionEnd);
-    const int64_t e = std::max(d.selectionStart, d.selectionEnd);
     if (e <= s) {
         endPending();
         return;

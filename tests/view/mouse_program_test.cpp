@@ -151,12 +151,12 @@ TEST(MouseProgram, DragScrollsAndSelectsAndShiftClickSelectsThroughTheFile)
     EXPECT_GT(reached, visibleRows + 2) << "the drag did not scroll past the window";
     EXPECT_EQ(size_t(kLines - reached + 2) * 25 + 1, saved.size());
 
-    // The caret back on line 1; the document map's band dragged to its
-    // bottom shows the last line; Shift+click on it selects all before it.
-    sim.MouseMove(x, rows[0]);
-    Pause(2);
-    sim.MouseClick();
-    Pause(6);
+    // The caret back on line 1 (Ctrl+Home); the document map's band dragged
+    // to its bottom shows the last line; Shift+click on it selects all
+    // before it, through the file.
+    sim.Char(WXK_HOME, wxMOD_CONTROL);
+    Pause(10);
+    zvtest::SaveScreen("mouse-program-home");
     int mapLeft = -1;
     for (int mx = width / 2; mx < width - 1 && mapLeft < 0; ++mx)
         if (Dark(screen, mx, rows[visibleRows / 2]) && Dark(screen, mx, rows[visibleRows / 2] + 3) &&

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,7 +201,10 @@ TEST_F(Mouse, ControlClickAddsAndRemovesCaretsAndMakesLineEndCarets)
          },
          {LineStartOffset(3) + 5, LineStartOffset(1) + 2}},
         {"Control+click on it takes it away",
-         [&] { Click(PointOf(LineStartOffset(3) + 5), wxMOD_CONTROL); },
+         [&] {
+             wxMilliSleep(600);  // not a double click
+             Click(PointOf(LineStartOffset(3) + 5), wxMOD_CONTROL);
+         },
          {LineStartOffset(1) + 2}},
         {"Control+click at a line end in a three-line selection",
          [&] {
@@ -321,11 +326,19 @@ TEST_F(Mouse, MouseSelectionGoesToPrimaryAndMiddleClickPastesIt)
     Settle();
     ASSERT_EQ(LineStartOffset(1) + 5, d.selectionStart);
     ASSERT_EQ(LineStartOffset(1) + 10, d.selectionEnd);
+    // xclip asks this process for the selection: it runs on a thread while
+    // the display's events are handled here.
     std::string primary;
-    zvtest::PumpUntil([&] {
-        primary = RunOutput("xclip -o -selection primary 2>/dev/null");
-        return primary == "alpha";
-    });
+    for (int attempt = 0; attempt < 20 && primary != "alpha"; ++attempt) {
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            primary = RunOutput("xclip -o -selection primary 2>/dev/null");
+            done = true;
+        });
+        while (!done)
+            Settle();
+        reader.join();
+    }
     EXPECT_EQ("alpha", primary);
 
     // A middle click pastes the primary selection at the point, not the clipboard.
