@@ -283,7 +283,8 @@ void zvView::OnPaneLeftDown(wxMouseEvent& event)
         else if (ctrl->CaretCount() > 1)
             RemoveExtraCaretsForPane(pane);
     }
-    ctrl->SetSelectMode(false);
+    if (ctrl->m_selectMode)
+        ctrl->SetSelectMode(false);
     // Shift extends from where the caret is, which may lie beyond the loaded text.
     const int64_t viewCaret = d.caretPos;
     const bool shiftFromOutside = event.ShiftDown() && !IsOffsetInLoadedTextForPane(pane, viewCaret);
@@ -383,6 +384,7 @@ void zvView::OnPaneLeftDClick(wxMouseEvent& event)
     if (m_clickTime == -1) {
         // The press after a triple click is a single click.
         EndIncrementalSearch();
+        if (ctrl->m_selectMode)
         ctrl->SetSelectMode(false);
         ctrl->HandleLeftDown(event);
         ctrl->HandleButtonRelease(event);
