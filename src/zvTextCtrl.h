@@ -1140,6 +1140,35 @@ public:
     void EndTextPress(wxMouseEvent& event);
     bool EndPointerGesture(wxMouseEvent& event);
     bool CancelMouseGesture();
+    // -- mouse hit testing, clicks and drag selection (zvTextMouse.cpp)
+    // x below which a press counts as a press in the left margin.
+    int64_t MarginLimit() const;
+    // The character index under a point of the control for caret k, whose
+    // x and columns it sets; with scrolling allowed a point above or below
+    // the visible rows scrolls one line (loading more text through the view).
+    int64_t HitTest(const wxPoint& point, bool allowScroll, int64_t caret);
+    int64_t HitTestPoint(const wxPoint& point, bool allow);
+    int64_t HitTestForView(const wxPoint& point);
+    // The index under a point; no caret changes.
+    int64_t IndexAtPoint(const wxPoint& point);
+    void ScrollOneLineForMouse(bool down);
+    void MoveCaretToPoint(const wxPoint& point);
+    bool MoveCaretToMarginLine(const wxPoint& point);
+    void ClickAt(const wxPoint& point, bool startSelection, bool dragDropAllowed);
+    void HandleLeftDown(wxMouseEvent& event);
+    bool HandleButtonRelease(wxMouseEvent& event);
+    bool HandleButtonReleaseForView(wxMouseEvent& event) { return HandleButtonRelease(event); }
+    // Selects the word under the point (unless the view did) and starts a
+    // word drag.
+    bool HandleDoubleClick(const wxPoint& point);
+    bool SelectLineAtCaret();
+    void DragTo(const wxPoint& point);
+    void OnMouseDrag(wxMouseEvent& event);
+    int64_t WordStartBefore(int64_t index) const;
+    int64_t WordEndAfter(int64_t index) const;
+    int64_t NextLineStartAfter(int64_t index);
+    int64_t m_lineDragFirst = -1;  // the line a margin press selected
+    int64_t m_lineDragEnd = -1;
     void OnKillFocus(wxFocusEvent& event);
     void OnDestroy(wxWindowDestroyEvent& event);
     void RefreshMapWindows();

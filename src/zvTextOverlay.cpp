@@ -183,15 +183,6 @@ void zvTextCtrlOverlay::UpdateGutterCursor(wxMouseEvent& event)
     SetCursor(wxCursor(IsInFoldColumn(event.GetPosition()) ? wxCURSOR_HAND : wxCURSOR_ARROW));
 }
 
-void zvTextCtrlOverlay::OnGutterLeftDown(wxMouseEvent& event)
-{
-    // Clicks in the gutter (line selection, fold toggles) come with the
-    // mouse handling of the text; until then a press only focuses.
-    if (PlaceholderBlocks())
-        return;
-    event.Skip(false);
-}
-
 namespace {
 bool ReadRepositionSetting()
 {

@@ -47,8 +47,6 @@ namespace {
 constexpr int kBlinkMillis = 520;
 // Window id of the quick-find panel over the text.
 constexpr int kQuickFindPanelId = 20525;
-// Auto-scroll ticks before a drag outside the text area moves the caret.
-constexpr int kScrollTicksBeforeMoving = 2;
 
 }  // namespace
 
@@ -345,28 +343,6 @@ void zvTextCtrl::OnCompletionListKeyUp(wxKeyEvent& event)
 void zvTextCtrl::OnCompletionListSetFocus(wxFocusEvent& event)
 {
     event.Skip();
-}
-
-void zvTextCtrl::OnScrollTimer(wxTimerEvent&)
-{
-    const wxPoint point = ScreenToClient(wxGetMousePosition());
-    if (m_scrollTimer.IsRunning())
-        m_scrollTicks = m_scrollTicks == -1 ? 1 : m_scrollTicks + 1;
-    if (!m_dragging) {
-        // No selection is being dragged: only the pointer shape follows.
-        UpdateMouseCursor(point);
-        return;
-    }
-    // Past the top or bottom of the text area the caret moves a line per
-    // tick, extending the selection and scrolling with it; the first ticks
-    // only wait, so that a short slip over the edge does not scroll.
-    if (m_scrollTicks <= kScrollTicksBeforeMoving)
-        return;
-    const wxRect area = m_renderer.TextRect();
-    if (point.y < area.y)
-        MoveByKey(WXK_UP, true, false, 0, false);
-    else if (point.y >= area.y + area.height)
-        MoveByKey(WXK_DOWN, true, false, 0, false);
 }
 
 void zvTextCtrl::OnCloseQuickFind(wxCommandEvent&)

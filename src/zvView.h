@@ -7,6 +7,7 @@
 #pragma once
 
 #include <wx/cursor.h>
+#include <wx/dnd.h>
 #include <wx/docview.h>
 #include <wx/font.h>
 #include <wx/frame.h>
@@ -1186,6 +1187,32 @@ public:
     void OnPaneMotion(wxMouseEvent& event);
     void OnPaneLeftDClick(wxMouseEvent& event);
     void OnPaneMouseWheel(wxMouseEvent& event);
+    // -- pane mouse and drag events (zvViewMouse.cpp) --
+    // The pane whose control is the source, -1 none.
+    int PaneOfCtrl(const wxObject* source) const;
+    // True when a deferred template was withdrawn or template fields are active.
+    bool IsCommandBlocked();
+    // The triple click: the line at the caret (with Control alone, as a caret).
+    bool SelectLineByClick(bool controlOnly);
+    // While text is dragged over a pane: the drop caret; copy or move.
+    wxDragResult OnDragOver(zvTextCtrl* ctrl, wxCoord x, wxCoord y, wxDragResult def);
+    // A drop on a pane: text from elsewhere goes in at the point; a drop
+    // from this view's own drag only records where (false: inside the
+    // dragged selection, nothing moves).
+    bool OnDropText(zvTextCtrl* ctrl, wxCoord x, wxCoord y, bool fromSameView, const wxString& text);
+    bool IsTextDragRunning() const { return m_dragRunning != 0; }
+    void SetPaneDropTarget(int pane);
+    // The view's record of the selection follows the control's mouse selection.
+    void SyncMouseSelection(int pane);
+    void OnPaneDragMoved(zvTextCtrl* ctrl);
+    bool CtrlClickCarets(int pane, zvTextCtrl* ctrl, const wxPoint& at);
+    // Drags the pane's selection from the press point; then moves or copies it.
+    void RunTextDrag(int pane, const wxPoint& press);
+    bool FinishTextDrag(int pane, wxDragResult result, const wxPoint& press, int64_t s, int64_t e,
+                        const std::vector<wchar_t>& text);
+    // The toolkit's drag of the text; its result.
+    virtual wxDragResult RunDropSource(zvTextCtrl* ctrl, const wxString& text);
+    bool EditBookmarkName(int64_t offset);
 
     // -- view events, pane event wiring and typing aids (zvViewEvents.cpp) --
     void OnNextPane(wxCommandEvent& event);
@@ -1307,6 +1334,23 @@ protected:
     std::unique_ptr<wxTimer> m_timer;  // smart-template timer, id 20524
     int64_t m_mouseSelection = -1;
     wxPoint m_lastPoint{0, 0};
+    // Mouse state of the panes (zvViewMouse.cpp): the last double click,
+    // the drop of a text drag and the wheel's leftover fractions.
+    int32_t m_clickX = 0;
+    int32_t m_clickY = 0;
+    int64_t m_clickTime = 0;  // -1 right after a triple click
+    int64_t m_dropOffset = -1;
+    uint8_t m_dropInsideSelection = 0;
+    uint8_t m_droppedInSameView = 0;
+    uint8_t m_dragRunning = 0;
+    uint8_t m_dragDone = 0;
+    int64_t m_dragSource[2] = {-1, -1};
+    wxPoint m_dragPoint{0, 0};
+    wxPoint m_dragPress{0, 0};
+    int64_t m_mouseSegmentStart = 0;
+    float m_wheelRemainder[2] = {0, 0};
+    int32_t m_pressesSinceDoubleClick = 1;
+    int32_t m_releasesSinceDoubleClick = 0;
     uint8_t m_mouseState[4] = {0, 0, 0, 1};
     uint8_t m_incSearchActive = 0;
     uint8_t m_incSearchHeld = 0;

@@ -156,6 +156,7 @@ void zvView::BindPaneEvents(int pane)
     ctrl->Bind(wxEVT_MOTION, &zvView::OnPaneMotion, this);
     ctrl->Bind(wxEVT_LEFT_DCLICK, &zvView::OnPaneLeftDClick, this);
     ctrl->Bind(wxEVT_MOUSEWHEEL, &zvView::OnPaneMouseWheel, this);
+    SetPaneDropTarget(pane);
 }
 
 void zvView::OnPaneKillFocus(wxFocusEvent& event)

@@ -218,17 +218,8 @@ void zvView::OnRemoveIndents(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
 
-// ---- pane mouse, key and drag events ----
-void zvView::OnPaneKeyUp(wxKeyEvent& event) { event.Skip(); }
-void zvView::OnPaneLeftDown(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneLeftUp(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneMiddleDown(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneMiddleUp(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneRightDown(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneRightUp(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneMotion(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneLeftDClick(wxMouseEvent& event) { event.Skip(); }
-void zvView::OnPaneMouseWheel(wxMouseEvent& event) { event.Skip(); }
+// ---- bookmark name dialog (opened by a right click on a bookmark mark) ----
+bool zvView::EditBookmarkName(int64_t /*offset*/) { return false; }
 
 // ---- view document commands, document map and pane notifications ----
 bool zvView::ToggleReadOnly() { return false; }

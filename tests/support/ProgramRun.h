@@ -67,6 +67,8 @@ public:
 
     std::string LogPath() const { return home_.path() + "/.qrl/zvx/logs/application.log"; }
     const std::string& Home() const { return home_.path(); }
+    // The running program's process id, -1 when none runs.
+    pid_t Pid() const { return pid_; }
     const std::string& Tmp() const { return tmp_.path(); }
 
     // Where the next starts write their standard output and error (appended);
