@@ -604,6 +604,8 @@ public:
     int64_t GetCurrentLineNumber() const { return GetCurrentLineNumberForPane(m_activePane); }
     int64_t GetCaretPositionRaw(int pane) const { return m_panes[pane & 1].caretPos; }
     wxString GetPaneText() const { return GetActivePaneData().paneText; }
+    // The active pane's caret status text, as the main frame's status bar shows it.
+    wxString GetPositionText() const { return GetPaneText(); }
     void SetUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 1; }
     void SetUpdateHeld() { SetUpdateHeldForPane(m_activePane); }
     void ClearUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 0; }
@@ -626,6 +628,32 @@ public:
     bool NotifyTextChanged(int64_t offset, int64_t change, int caret);
     bool IsAtEndOfFile();
     wxArrayString GetCaretCharInfo() const;
+    // A placeholder template inserted tentatively (mode 2) is taken back:
+    // its insertion is undone and the caret status refreshed; true then.
+    bool CommitControlEdit();
+
+    // -- caret status and position labels (zvViewStatus.cpp) --
+    // Takes the caret's selection from the control into the pane's record,
+    // rebuilds the status text and the virtual scroll bar; nothing while the
+    // pane's updates are held. Always true.
+    bool UpdateCaretStatusForPane(int pane, int caret = 0);
+    bool UpdateCaretStatus(int caret = 0) { return UpdateCaretStatusForPane(m_activePane, caret); }
+    // Line, column and "Ln N, Col M" (hex: "Pos: ffH, 255") of the pane's
+    // main caret; the language at the caret; then the main frame's panels
+    // and status bar follow.
+    bool UpdateCaretStatusTextForPane(int pane);
+    bool UpdateCaretStatusText() { return UpdateCaretStatusTextForPane(m_activePane); }
+    // label, ", " when it is not empty, "Ln " and line + 1 in six places.
+    static wxString FormatLinePosition(const wxString& label, int64_t line);
+    // A bookmark's name and line (index < 0 or no bookmarks: the given
+    // line), with "Bookmark Columns" the columns of the line's bookmarks.
+    wxString GetBookmarkLabel(int index, int64_t line);
+
+    // -- pane activation and resizing (zvViewChildFrame.cpp) --
+    // The pane whose control is the window becomes active (with focus: it
+    // also takes the keyboard focus); false when the window is no pane's
+    // control or its pane is active already.
+    bool ActivatePaneOfWindow(wxWindow* window, bool focus);
     // Least body of the found-range store: moves the pane's found ranges by
     // an edit; answers whether any range changed.
     bool AdjustFoundRangesForEdit(int pane, int64_t offset, int64_t change);
@@ -768,6 +796,38 @@ public:
     void ApplyAllDisplaySettings() { ApplyDisplaySettingsToPanes(true); }
     void SetWordWrapForPane(int pane, bool on);
     void SetWordWrap(bool on) { SetWordWrapForPane(m_activePane, on); }
+    // Per-file-type display settings ("File Types" records). The record's
+    // values made safe to use: at most 12 tab stops in 1..kMaxTabStop (8
+    // when none is usable), sizes and columns within bounds, font family and
+    // weight known to the toolkit.
+    struct FileTypeDisplay {
+        std::vector<int64_t> tabStops;
+        bool useSpaces = false;
+        int64_t indentSpaces = 2;
+        int64_t indentWidth = 2;
+        int pointSize = 12;
+        int family = 76;   // a wxFontFamily
+        int weight = 400;  // a numeric font weight
+        wxString face;
+        wxString hexFont;     // native font descriptions, empty: none
+        wxString columnFont;
+        bool wordWrap = false;
+        int32_t wrapMode = 0;
+        int64_t wrapColumnSetting = 80;
+    };
+    static constexpr int64_t kMaxTabStop = 1000;
+    static constexpr int64_t kMaxTabStops = 12;
+    // Items split at ",", each a C-notation integer (decimal, 0x hex,
+    // leading-0 octal); items that are no number or not positive are
+    // skipped, large ones clamped; 8 alone when nothing is left.
+    static std::vector<int64_t> ParseTabStops(const wxString& text);
+    static FileTypeDisplay ReadFileTypeDisplay(const struct FileTypeSettings& record);
+    void ApplyFileTypeSettingsForPane(int pane, size_t index);
+    void ApplyFileTypeSettings(size_t index) { ApplyFileTypeSettingsForPane(m_activePane, index); }
+    // The record whose extension list holds the file name's extension
+    // ("Default" for none); nothing when no record matches.
+    void ApplyFileTypeForFileForPane(int pane, const wxString& fileName);
+    void ApplyFileTypeForFile(const wxString& fileName) { ApplyFileTypeForFileForPane(m_activePane, fileName); }
     bool RestorePaneState(const PaneState& state, const std::vector<Bookmark>& bookmarks);
     int64_t InitSecondPane();
     bool SetSelectionInLoadedText(int64_t from, int64_t to, bool force);
@@ -1136,8 +1196,6 @@ public:
 
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
-    bool CommitControlEdit() { return false; }
-    void UpdateCaretStatusForPane(int /*pane*/) {}
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
     void UpdateFoundHighlights(bool /*keep*/) {}
@@ -1147,7 +1205,6 @@ public:
     void TrimTrailingSpaces() {}
     void UpdatePreview() {}
     bool IsActivePaneHexTextSide() const { return false; }
-    void UpdateCaretStatus() {}
     void SetActivePaneHexMode(bool /*state*/) {}
     void SetActivePaneHexTextSide(bool /*textSide*/) {}
     void SetActivePaneColumnMode(bool /*state*/, uint8_t /*columnState*/, bool /*flag*/) {}

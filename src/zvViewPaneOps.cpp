@@ -399,6 +399,7 @@ bool zvView::SetBookmarkMarginOptions(bool showMargin, bool wide, bool narrow)
     // The renderer knows the margin only as shown or not; a hex listing has none.
     ctrl->GetRenderer().m_showBookmarks = showMargin && (wide || narrow) && !IsHexMode();
     ctrl->UpdateGutters();
+    RemarkBookmarksForPane(m_activePane, true);
     return true;
 }
 
@@ -1228,4 +1229,19 @@ wxArrayString zvView::GetCaretCharInfo() const
     info.Add(wxString::Format("%lld", offset));
     info.Add(wxString::Format("0x%llx", static_cast<unsigned long long>(offset)));
     return info;
+}
+
+bool zvView::CommitControlEdit()
+{
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl || ctrl->m_placeholders.mode != 2)
+        return false;
+    // A template inserted only tentatively goes again as soon as the user
+    // does anything but accept it.
+    ctrl->m_placeholders.mode = 0;
+    ctrl->RefreshCaretRects();
+    if (zvDocument* doc = GetZvDocument())
+        doc->UndoOrRedo(this, true);
+    UpdateCaretStatusForPane(m_activePane);
+    return true;
 }

@@ -83,10 +83,6 @@ bool zvView::ConvertXmlToLines() { return false; }
 // ---- smart templates ----
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 
-// ---- pane activation and resizing ----
-bool zvView::SwitchPane() { return IsSplit() && SetActivePane(GetOtherPaneIndex()); }
-void zvView::OnPaneSize(wxSizeEvent& event) { event.Skip(); }
-
 // ---- outside changes to the file ----
 void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
 
