@@ -16,7 +16,7 @@ struct MarkerCase {
 TEST(MarkerText, ExtractsTheTextBetweenMarkers)
 {
     const MarkerCase cases[] = {
-        {"[DATE_USER]%Y-%m[DATE_USER_END] rest", 0, true, "%Y-%m", 32},
+        {"[DATE_USER]%Y-%m[DATE_USER_END] rest", 0, true, "%Y-%m", 31},
         {"ab [DATE_USER]x[DATE_USER_END]", 3, true, "x", 30},
         {"[DATE_USER][DATE_USER_END]", 0, true, "", 26},          // adjacent markers
         {"ab [DATE_USER]x[DATE_USER_END]", 0, false, "", 0},      // not at the position

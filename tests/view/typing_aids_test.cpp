@@ -136,7 +136,7 @@ TEST_F(TypingAids, NoPartnerWhenTheSwitchIsOffOrALetterFollows)
     TypeText(view, L"(");  // "b" follows
     EXPECT_EQ(L"a(b\n", Loaded(view));
     SetSetting("Brace Auto Complete", false);
-    SetCaret(view, 4);
+    SetCaret(view, 3);
     TypeText(view, L"[");
     EXPECT_EQ(L"a(b[\n", Loaded(view));
 }
@@ -349,7 +349,7 @@ TEST_F(TypingAids, CompletionPatternsEscapeWithTheCaretChar)
         bool dash;
         const wchar_t* pattern;
     } cases[] = {
-        {"get", L'^', true, L"^ge^t[A-Z$#_'0-9^-]++"},
+        {"get", L'^', true, L"^g^et[A-Z$#_'0-9^-]++"},
         {"a.b", L'^', false, L"^a^.^b[A-Z$#_'0-9]++"},
         {"p$x", L'^', false, L"p^$^x[A-Z$#_'0-9]++"},
         {"a.b", L'~', true, L"~a~.~b[A-Z$#_'0-9~-]++"},
