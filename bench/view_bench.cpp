@@ -206,6 +206,7 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
+    { void BenchTypingAids(zvView*); BenchTypingAids(view); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

@@ -4,6 +4,7 @@
 #include "zvMLCtrl.h"
 #include "zvTextCtrl.h"
 #include "zvTextIme.h"
+#include "zvView.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -48,19 +49,6 @@ constexpr int kBlinkMillis = 520;
 constexpr int kQuickFindPanelId = 20525;
 // Auto-scroll ticks before a drag outside the text area moves the caret.
 constexpr int kScrollTicksBeforeMoving = 2;
-
-bool ReadBoolSetting(const wxString& key, bool def)
-{
-    zvConfig* config = zvConfig::Get();
-    if (!config)
-        return def;
-    const wxString text = config->ReadValue("Settings", key, def ? "true" : "false", false).Lower();
-    if (text == "true" || text == "1")
-        return true;
-    if (text == "false" || text == "0")
-        return false;
-    return def;
-}
 
 }  // namespace
 
@@ -400,7 +388,7 @@ void zvTextCtrl::OnPaint(wxPaintEvent&)
     if (m_docMapSettingPending) {
         m_docMapSettingPending = false;
         if (m_view)
-            ShowDocumentMap(ReadBoolSetting("DisplayDocMap", false));
+            m_view->ApplyDocumentMapSetting();
     }
     wxAutoBufferedPaintDC dc(this);
     PaintTo(dc, GetUpdateRegion());

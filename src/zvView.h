@@ -1115,7 +1115,6 @@ public:
     // Pane events whose handlers belong to units not built yet: each lets
     // the event go on to the control.
     void OnPaneKeyUp(wxKeyEvent& event);
-    void OnPaneCompositionText(wxCommandEvent& event);
     void OnPaneSize(wxSizeEvent& event);
     void OnPaneSetFocus(wxFocusEvent& event);
     void OnPaneLeftDown(wxMouseEvent& event);
@@ -1164,6 +1163,30 @@ public:
     void RefreshBookmarkPanel();
     void OnPaneHorzScroll(wxScrollWinEvent& event);
     bool AddClipboardToHistory();
+    // -- composition, quick find, document map, tentative templates and word
+    // completion (zvViewTypingAids.cpp) --
+    // The control's composition so far (empty: the composition ended).
+    void OnPaneComposition(wxCommandEvent& event);
+    // Opens the composition's undo group; false on a read-only document or
+    // in hex mode.
+    bool BeginComposition();
+    bool ClearCompositionText();
+    void EndComposition();
+    bool EndCompositionIfActive();
+    bool ApplyDocumentMapSetting();
+    // Undoes a template the active control holds only tentatively; true
+    // when there was one.
+    bool TakeBackTentativeTemplate();
+    // Words of the 100,000 bytes before the caret that begin with prefix,
+    // into the match buffer (each ended by 0, an empty word last).
+    bool CollectWordCompletions(std::vector<wchar_t>& matches, const wxString& prefix);
+    // The legacy-syntax pattern for words beginning with prefix, escaped
+    // with the escape character; wordClassWithDash adds "-" to the class.
+    static std::wstring BuildCompletionPattern(const wxString& prefix, wchar_t escape, bool wordClassWithDash);
+    // True when word was seen already; else records it (unless refused).
+    static bool AddUniqueCompletionWord(std::vector<wchar_t>& seen, int64_t& used, const wxString& word);
+    static bool AddCompletionCandidate(std::vector<wxString>& priority, std::vector<wxString>& normal,
+                                       const wxString& candidate, const wxString& prefix);
     // The event type of the document window's notification-bar buttons.
     static const wxEventType& NotificationButtonEventType();
     wxDECLARE_EVENT_TABLE();

@@ -12,6 +12,7 @@
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
 #include "zvDoc.h"
+#include "zvQuickFindPanel.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
@@ -837,10 +838,16 @@ int64_t zvView::GetKeywordSpelling(int32_t language, int64_t& position, wchar_t*
     return ctrl->KeywordAtCaret(language, position, buffer, capacity, false, onlyWhenDiffering);
 }
 
-int64_t zvView::ShowCompletionList(const wxArrayString& /*words*/, const wxString& /*prefix*/)
+int64_t zvView::ShowCompletionList(const wxArrayString& words, const wxString& prefix)
 {
-    // The control cannot show a completion list yet.
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl)
+        return 0;
+    std::vector<zvTextCtrl::CompletionEntry> entries;
+    entries.reserve(words.size());
+    for (const wxString& word : words)
+        entries.push_back({word, nullptr});
+    return ctrl->ShowCompletionList(entries, prefix) ? 1 : 0;
 }
 
 bool zvView::IsCompletionListShown() const
@@ -1009,7 +1016,8 @@ bool zvView::HasQuickFindBar() const
 
 void zvView::OpenQuickFindPanel()
 {
-    // The control has no quick-find panel to open yet.
+    if (zvTextCtrl* ctrl = GetActiveTextCtrl())
+        ctrl->OpenQuickFindPanel();
 }
 
 bool zvView::IsQuickFindFocused() const
@@ -1020,8 +1028,8 @@ bool zvView::IsQuickFindFocused() const
 
 wxWindow* zvView::GetQuickFindText() const
 {
-    // The quick-find panel has no text field the view can reach yet.
-    return nullptr;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    return ctrl && ctrl->m_quickFind ? ctrl->m_quickFind->GetTextField() : nullptr;
 }
 
 // ---- pane state accessors -------------------------------------------------------------------
