@@ -629,8 +629,8 @@ public:
     bool NotifyTextChanged(int64_t offset, int64_t change, int caret);
     bool IsAtEndOfFile();
     wxArrayString GetCaretCharInfo() const;
-    // A placeholder template inserted tentatively (mode 2) is taken back:
-    // its insertion is undone and the caret status refreshed; true then.
+    // The control's commit check: a template inserted tentatively is taken
+    // back (TakeBackTentativeTemplate); true then.
     bool CommitControlEdit();
 
     // -- caret status and position labels (zvViewStatus.cpp) --

@@ -1230,15 +1230,7 @@ wxArrayString zvView::GetCaretCharInfo() const
 
 bool zvView::CommitControlEdit()
 {
-    zvTextCtrl* ctrl = GetActiveTextCtrl();
-    if (!ctrl || ctrl->m_placeholders.mode != 2)
-        return false;
-    // A template inserted only tentatively goes again as soon as the user
-    // does anything but accept it.
-    ctrl->m_placeholders.mode = 0;
-    ctrl->RefreshCaretRects();
-    if (zvDocument* doc = GetZvDocument())
-        doc->UndoOrRedo(this, true);
-    UpdateCaretStatusForPane(m_activePane);
-    return true;
+    // The control's name for taking back a template inserted only
+    // tentatively, as soon as the user does anything but accept it.
+    return TakeBackTentativeTemplate();
 }

@@ -85,7 +85,7 @@ TEST_F(StatusBarTest, PositionFieldFollowsTheCaretOfTextAndHexPanes)
 
     // The pane shown as hex with its caret on byte 255.
     view->GetPaneData(view->GetActivePane()).hexMode = 1;
-    ASSERT_TRUE(view->SetCaretIndex(255));
+    view->GetActiveTextCtrl()->SetCaretSelection(255, 255, 0, true, true, false);
     view->UpdateCaretStatus();
     EXPECT_EQ("Pos: ffH, 255, C0", frame->GetStatusTexts().text[StatusTexts::Position]);
     EXPECT_EQ("Pos: ffH, 255, C0", ShownPosition(frame));

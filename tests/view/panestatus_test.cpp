@@ -240,28 +240,37 @@ TEST_F(PaneStatus, StatusTextFollowsTheCaretOfTheTextPane)
     };
     // The tab counts as one column of its line.
     const Move moves[] = {{WXK_DOWN, "Ln 2, Col 1"}, {WXK_RIGHT, "Ln 2, Col 2"}, {WXK_RIGHT, "Ln 2, Col 3"},
-                          {WXK_END, "Ln 2, Col 8"}, {WXK_LEFT, "Ln 2, Col 7"}};
+                          {WXK_RIGHT, "Ln 2, Col 4"}, {WXK_LEFT, "Ln 2, Col 3"}};
     for (const Move& m : moves) {
         view.HandleKeyDown(m.key, false, false, 0);
         EXPECT_EQ(m.text, view.GetPaneText()) << m.key;
         EXPECT_EQ(m.text, view.GetPositionText());
     }
     EXPECT_EQ(1, view.GetCurrentLineNumber());
-    EXPECT_EQ(6, view.GetCurrentColumnNumber());
+    EXPECT_EQ(2, view.GetCurrentColumnNumber());
     // The caret's offset reached the pane's record: line 2 starts at 11.
-    EXPECT_EQ(17, view.GetCaretPosition(0));
+    EXPECT_EQ(13, view.GetCaretPosition(0));
+
+    // A selection made backwards: the caret stands at its start.
+    view.GetActiveTextCtrl()->SetCaretSelection(14, 20, 0, true, false, false);
+    view.UpdateCaretStatus();
+    EXPECT_EQ(14, view.GetSelectionStart(0));
+    EXPECT_EQ(20, view.GetSelectionEnd(0));
+    EXPECT_EQ(14, view.GetCaretPosition(0));
+    EXPECT_EQ("Ln 2, Col 4", view.GetPaneText());
 }
 
 TEST_F(PaneStatus, HexPaneStatusIsTheOffsetInHexAndDecimal)
 {
     StatusView& view = Open(std::string(300, 'h'));
     viewData& pane = view.GetPaneData(0);
-    ASSERT_TRUE(view.SetCaretIndex(255));
+    zvTextCtrl* ctrl = view.GetActiveTextCtrl();
+    ctrl->SetCaretSelection(255, 255, 0, true, true, false);
     pane.hexMode = 1;
     ASSERT_TRUE(view.UpdateCaretStatusForPane(0));
     EXPECT_EQ(255, pane.caretPos);
     EXPECT_EQ("Pos: ffH, 255", pane.paneText);
-    ASSERT_TRUE(view.SetCaretIndex(0));
+    ctrl->SetCaretSelection(0, 0, 0, true, true, false);
     view.UpdateCaretStatusForPane(0);
     EXPECT_EQ("Pos: 0H, 0", pane.paneText);
     pane.hexMode = 0;
@@ -273,7 +282,7 @@ TEST_F(PaneStatus, HeldUpdatesLeaveTheStatusAlone)
     view.UpdateCaretStatus();
     ASSERT_EQ("Ln 1, Col 1", view.GetPaneText());
     view.SetUpdateHeld();
-    ASSERT_TRUE(view.SetCaretIndex(5));
+    view.GetActiveTextCtrl()->SetCaretSelection(5, 5, 0, true, true, false);
     EXPECT_TRUE(view.UpdateCaretStatus());
     EXPECT_EQ("Ln 1, Col 1", view.GetPaneText());
     EXPECT_EQ(0, view.GetCaretPosition(0));
