@@ -898,6 +898,7 @@ bool zvTextCtrl::SetLineEndCarets(int64_t firstLine, int64_t lastLine, bool reus
     {
         wxMutexLocker lock(textCtrlMutex());
         HideCaretNow();
+        const bool wasHidden = m_caretHidden;
         m_caretHidden = true;
         wxClientDC dc(this);
         PrepareCaretDC(dc);
@@ -932,7 +933,7 @@ bool zvTextCtrl::SetLineEndCarets(int64_t firstLine, int64_t lastLine, bool reus
                 break;
             }
         }
-        m_caretHidden = false;
+        m_caretHidden = wasHidden;
     }
     m_caretMoved = 1;
     NotifyCaretMoved();
@@ -947,12 +948,20 @@ bool zvTextCtrl::InsertLineAfterCaret(int64_t caret, bool several, const wxStrin
     zvDocument* doc = m_view->GetZvDocument();
     if (!doc)
         return false;
-    const int64_t at = CaretAt(caret).index;
+    const Caret& c = CaretAt(caret);
+    const int64_t at = c.index;
     const std::wstring inserted = (doc->GetLineTerminatorString() + text).ToStdWstring();
-    const uint8_t hasSelection = HasSelection(caret) ? 1 : 0;
+    const uint8_t hasSelection = HasSelection(c) ? 1 : 0;
     const int number = static_cast<int>(caret < 0 || caret >= CaretCount() ? 0 : caret);
-    const bool done = m_view->ReplaceTextForPane(PaneInView(), inserted.data(), static_cast<int64_t>(inserted.size()),
-                                                 hasSelection, false, 0, -1, -1, several, number, false) != 0;
+    const int pane = PaneInView();
+    // The caret's selection as the control has it now: with several carets
+    // the view's list is brought in step only after the last one is served.
+    int64_t from = m_view->CharIndexToOffsetForPane(pane, c.selStart);
+    int64_t to = m_view->CharIndexToOffsetForPane(pane, c.selEnd);
+    if (from < 0 || to < 0)
+        from = to = -1;
+    const bool done = m_view->ReplaceTextForPane(pane, inserted.data(), static_cast<int64_t>(inserted.size()),
+                                                 hasSelection, false, 0, from, to, several, number, false) != 0;
     SetCaretSelection(at, at, caret, false, true, false);
     m_view->UpdateCaretStatus();
     return done;

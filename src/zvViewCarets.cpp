@@ -75,7 +75,15 @@ void zvView::SetSelectionForPane(int pane, int64_t from, int64_t to, bool caretA
     // Provisionally (anchor, caret), which the control is handed.
     d.selectionStart = d.anchor;
     d.selectionEnd = d.caretPos;
+    // The control's caret-moved notification reads the selection back from
+    // character indices, which cannot tell the text start from offset 0 (nor
+    // a segment's ends from beyond them); the offsets asked for stand.
+    const int64_t anchor = d.anchor, caretPos = d.caretPos;
+    const uint8_t fromFindByte = d.selectionFromFind;
     ApplySelectionToCtrlForPane(pane, noScroll, false, -1);
+    d.anchor = anchor;
+    d.caretPos = caretPos;
+    d.selectionFromFind = fromFindByte;
     d.selectionStart = std::min(d.caretPos, d.anchor);
     d.selectionEnd = std::max(d.caretPos, d.anchor);
     if (GetFirstVisibleOffsetForPane(pane) != firstVisible)

@@ -212,6 +212,23 @@ TEST_F(CaretList, ALineInsertedAfterTheCaretLeavesTheCaretWhereItWas)
         EXPECT_EQ(4, ctrl->CaretIndex(0));
         EXPECT_FALSE(ctrl->HasSelection(int64_t(0)));
     }
+
+    // Several carets: each caret's line opens at that caret, and the carets
+    // behind an insertion move with the text.
+    views_.clear();
+    TypeView& view = Open("a{}\nb{}\n");
+    PlaceCaret(view, 0, 2, 2);
+    PlaceCaret(view, 1, 6, 6);
+    view.SyncCaretListForPane(0);
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    EXPECT_TRUE(ctrl->InsertLineAfterCaret(1, true, "  "));
+    EXPECT_EQ(L"a{}\nb{\n  }\n", Loaded(view));
+    EXPECT_EQ(6, ctrl->CaretIndex(1));
+    EXPECT_EQ(2, ctrl->CaretIndex(0));
+    EXPECT_TRUE(ctrl->InsertLineAfterCaret(0, true, ""));
+    EXPECT_EQ(L"a{\n}\nb{\n  }\n", Loaded(view));
+    EXPECT_EQ(2, ctrl->CaretIndex(0));
+    EXPECT_EQ(7, ctrl->CaretIndex(1));
 }
 
 TEST_F(CaretList, CaretsComeBackAfterAReloadWithoutThoseOutsideTheLoadedText)
