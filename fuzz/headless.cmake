@@ -6,3 +6,4 @@ zvx_add_fuzzer(fuzz_converter SOURCES ${ZVX_FUZZ_DIR}/converter_fuzz.cpp LIBS zv
 zvx_add_fuzzer(fuzz_legacyregex SOURCES ${ZVX_FUZZ_DIR}/legacyregex_fuzz.cpp LIBS zv_findreplace)
 zvx_add_fuzzer(fuzz_research SOURCES ${ZVX_FUZZ_DIR}/research_fuzz.cpp LIBS zv_common)
 zvx_add_fuzzer(fuzz_charbuffer SOURCES ${ZVX_FUZZ_DIR}/charbuffer_fuzz.cpp LIBS zv_util)
+zvx_add_fuzzer(fuzz_markertext SOURCES ${ZVX_FUZZ_DIR}/markertext_fuzz.cpp ${CMAKE_SOURCE_DIR}/src/zvMarkerText.cpp LIBS zv_common)

@@ -309,6 +309,8 @@ public:
     void ResetGitPanes(bool apply);
     bool IsFunctionListShown();
     void ClearFunctionListIfShown();
+    class JSONManager* GetJsonManager() const { return m_jsonManager; }
+    bool IsJsonManagerShown();
     void SelectBookmarkInList(zvDocument* doc, int64_t line);
     void RefreshBookmarkList();
     // The File View on its Places page, and the folder the Places tree

@@ -562,6 +562,8 @@ void zvMain::ResetGitPanes(bool apply)
 
 bool zvMain::IsFunctionListShown() { return m_functionList && IsPaneShown(kFunctionPane); }
 
+bool zvMain::IsJsonManagerShown() { return m_jsonManager && IsPaneShown(kJsonPane); }
+
 void zvMain::ClearFunctionListIfShown()
 {
     if (IsFunctionListShown())

@@ -57,9 +57,13 @@ wxString LineTerminatorText(int32_t kind)
 }
 
 // The view's position text: "Ln ", "Col " with one-based numbers, or the
-// offset in hex and decimal in hex mode.
+// offset in hex and decimal in hex mode. The view keeps it for its active
+// pane after every caret move; worked out here only before the first one.
 wxString PositionText(zvView* view)
 {
+    const wxString kept = view->GetPositionText();
+    if (!kept.empty())
+        return kept;
     if (view->IsHexMode()) {
         const long long offset = std::max<int64_t>(view->GetCaretPosition(0), 0);
         return wxString::Format("%s%llx%s%lld", _("Pos: "), offset, _("H, "), offset);

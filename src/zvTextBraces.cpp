@@ -552,7 +552,9 @@ bool zvTextCtrl::ShouldOvertypeClosing(wchar_t typed, int64_t caretNumber)
                 break;
             }
         }
-        if (remembered > 0 && (!m_view || m_view->OffsetToCharIndex(remembered) != caret.index))
+        // Only a closing character that was put in automatically is
+        // stepped over; one the user typed or moved to stays typed.
+        if (remembered <= 0 || !m_view || m_view->OffsetToCharIndexForPane(PaneInView(), remembered) != caret.index)
             return false;
     }
     if (CaretHasSelection(*this, caret) || typed != next)
@@ -746,4 +748,279 @@ int32_t zvTextCtrl::GetLanguageAt(int64_t index)
         language = state.regions[k].language;
     }
     return language;
+}
+
+// ---- automatic closing of pairs and tags ------------------------------------------------
+
+namespace {
+namespace textbraces {
+
+// Void elements of HTML: never given a closing tag.
+const wchar_t* const kVoidElements[] = {L"</area", L"</base", L"</br",    L"</col",   L"</command",
+                                        L"</embed", L"</hr", L"</img",   L"</input", L"</keygen",
+                                        L"</link",  L"</meta", L"</param", L"</source", L"</wbr"};
+
+// A tag search looks this far back at most.
+constexpr int64_t kTagSearchLimit = 65536;
+
+wchar_t LowerLatin1(wchar_t c)
+{
+    if ((c >= L'A' && c <= L'Z') || (c >= 192 && c <= 222 && c != 215))
+        return wchar_t(c + 32);
+    return c;
+}
+
+// Pending closing characters at or after an edit's offset move with it.
+void ShiftSlots(int64_t (&slots)[3], int64_t offset, int64_t change)
+{
+    for (int64_t& slot : slots)
+        if (slot >= offset)
+            slot += change;
+}
+
+bool IsVoidElement(const std::wstring& name)
+{
+    std::wstring closing = L"</";
+    for (wchar_t c : name)
+        closing.push_back(LowerLatin1(c));
+    for (const wchar_t* v : kVoidElements)
+        if (closing == v)
+            return true;
+    return false;
+}
+
+}  // namespace textbraces
+}  // namespace
+
+int zvTextCtrl::PaneInView() const
+{
+    return m_view && m_view->GetTextCtrl(1) == this && m_view->GetTextCtrl(0) != this ? 1 : 0;
+}
+
+bool zvTextCtrl::AutoCloseBrace(wchar_t typed, int64_t caretNumber, bool checkOnly)
+{
+    wxString opening;
+    wxString closing;
+    if (!DecideAutoPair(typed, caretNumber, opening, closing))
+        return false;
+    if (checkOnly || closing.empty() || !m_view)
+        return true;
+    const int number = EditCaretNumber(int(caretNumber));
+    const int pane = PaneInView();
+    const bool several = m_carets.size() > 1;
+    const std::wstring text = closing.ToStdWstring();
+    const int64_t at = CaretIndex(number);
+    const int64_t offset = m_view->CharIndexToOffsetForPane(pane, at);
+    if (offset < 0)
+        return false;
+    const int64_t lengthBefore = m_view->GetDocumentLengthForPane(pane);
+    if (m_view->ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, offset, offset, several,
+                                   number, false) == 0)
+        return false;
+    textbraces::ShiftSlots(m_autoClosePos, offset, m_view->GetDocumentLengthForPane(pane) - lengthBefore);
+    // The caret goes back before the closing text.
+    const int64_t back = std::max<int64_t>(0, CaretIndex(number) - int64_t(text.size()));
+    SetCaretSelection(back, back, number, true, true, false);
+    m_view->SetSelectionByIndexForPane(pane, back, back, true, number);
+    m_view->UpdateCaretStatusForPane(pane);
+    if (number == 0) {
+        // Remember the closing character; one inserted directly before a
+        // pending one nests inside it.
+        const int64_t e = back;
+        auto indexOf = [&](int k) {
+            return m_autoClosePos[k] > 0 ? m_view->OffsetToCharIndexForPane(pane, m_autoClosePos[k]) : -2;
+        };
+        const int64_t eOffset = m_view->CharIndexToOffsetForPane(pane, e);
+        if (m_autoClosePos[1] > 0 && indexOf(1) == e + 1) {
+            m_autoCloseChar[2] = text[0];
+            m_autoClosePos[2] = eOffset;
+        } else if (m_autoClosePos[0] > 0 && indexOf(0) == e + 1) {
+            m_autoCloseChar[1] = text[0];
+            m_autoClosePos[1] = eOffset;
+            m_autoCloseChar[2] = 0;
+            m_autoClosePos[2] = -1;
+        } else {
+            m_autoCloseChar[0] = text[0];
+            m_autoClosePos[0] = eOffset;
+            m_autoCloseChar[1] = m_autoCloseChar[2] = 0;
+            m_autoClosePos[1] = m_autoClosePos[2] = -1;
+        }
+    }
+    return true;
+}
+
+bool zvTextCtrl::CheckAutoClosedChar(wchar_t typed, int64_t /*unused*/, bool flag, int64_t caretNumber)
+{
+    if (!m_view || m_hexMode || m_placeholders.mode != 0)
+        return false;
+    bool hasDocument = false;
+    const bool hasLanguage = DocumentLanguage(m_view, hasDocument) != -1;
+    if (!hasDocument)
+        return false;
+    const bool braces = ReadScanSetting(L"Brace Auto Complete", true) &&
+                        (hasLanguage || ReadScanSetting(L"Brace Auto Complete Non Syntax", true));
+    const bool quotes = ReadScanSetting(L"String Auto Complete", true) &&
+                        (hasLanguage || ReadScanSetting(L"String Auto Complete Non Syntax", true));
+    if (!braces && !quotes)
+        return false;
+    return HandleAutoClosedChar(typed, caretNumber, flag);
+}
+
+bool zvTextCtrl::HandleAutoClosedChar(wchar_t typed, int64_t caretNumber, bool flag)
+{
+    if (!m_view || m_carets.empty())
+        return false;
+    const int number = EditCaretNumber(int(caretNumber));
+    const int pane = PaneInView();
+    bool done = false;
+    if (typed == 8 && IsBetweenAutoPair(number)) {
+        // The pair goes as one: its slot is used up.
+        for (int k = 2; k >= 0; --k) {
+            if (m_autoClosePos[k] > 0) {
+                m_autoClosePos[k] = -1;
+                m_autoCloseChar[k] = 0;
+                break;
+            }
+        }
+        const int64_t s = CaretAt(number).selStart;
+        const int64_t from = m_view->CharIndexToOffsetForPane(pane, s - 1);
+        const int64_t to = m_view->CharIndexToOffsetForPane(pane, s + 1);
+        SetCaretSelection(s - 1, s + 1, number, true, true, false);
+        m_view->SetSelectionByIndexForPane(pane, s - 1, s + 1, true, number);
+        m_view->UpdateCaretStatusForPane(pane);
+        if (m_view->ReplaceTextForPane(pane, nullptr, 0, 1, false, 0, from, to, flag, number, false) != 0)
+            textbraces::ShiftSlots(m_autoClosePos, to, from - to);
+        return true;
+    }
+    if (IsPendingCloseChar(typed, number)) {
+        const int64_t next = CaretAt(number).selStart + 1;
+        SetCaretSelection(next, next, number, true, true, false);
+        m_view->SetSelectionByIndexForPane(pane, next, next, true, number);
+        m_view->UpdateCaretStatusForPane(pane);
+        int k = 1;
+        if (m_autoClosePos[2] > 0)
+            k = 2;
+        else if (m_autoClosePos[1] <= 0)
+            k = 0;
+        m_autoClosePos[k] = -1;
+        m_autoCloseChar[k] = 0;
+        done = true;
+    }
+    // Slots the caret has passed are done with.
+    const int64_t caretOffset = m_view->CharIndexToOffsetForPane(pane, CaretAt(number).selStart);
+    for (int k = 0; k < 3; ++k) {
+        if (m_autoClosePos[k] >= 0 && m_autoClosePos[k] < caretOffset) {
+            m_autoClosePos[k] = -1;
+            m_autoCloseChar[k] = 0;
+        }
+    }
+    return done;
+}
+
+bool zvTextCtrl::AutoCloseTag(wchar_t typed, int64_t caretNumber, bool checkOnly)
+{
+    if (typed != L'>' || !ReadScanSetting(L"HTML Autoclose Tags", true) || m_carets.empty() || m_hexMode)
+        return false;
+    const int number = EditCaretNumber(int(caretNumber));
+    if (HasSelection(CaretAt(number)))
+        return false;
+    std::wstring name;
+    int64_t g = 0;
+    {
+        wxMutexLocker lock(textCtrlMutex());
+        const int64_t i = CaretAt(number).index;
+        // Where the ">" stands: typed already, or about to be typed at i.
+        const int64_t gt = checkOnly ? i : i - 1;
+        if (i < 0 || i > m_textLength || gt < 1)
+            return false;
+        if (!checkOnly && (gt >= m_textLength || m_text[size_t(gt)] != L'>'))
+            return false;
+        if (i < m_textLength) {
+            const wchar_t next = m_text[size_t(i)];
+            if ((next >= L'0' && next <= L'9') || (next >= L'a' && next <= L'z') || (next >= L'A' && next <= L'Z') ||
+                textbraces::IsAlnum(next))
+                return false;
+        }
+        if (m_text[size_t(gt - 1)] == L'/')
+            return false;
+        // Only markup closes tags (asked before typing too, so that a ">"
+        // elsewhere stays an ordinary character).
+        const int32_t language = GetLanguageAt(i);
+        const int32_t kind = zvLangSyntax::GetLanguageKind(language);
+        const bool tagLanguage = zvLangSyntax::IsTagLanguage(language);
+        if (!tagLanguage && kind != 23 && kind != 31)
+            return false;
+        if (checkOnly)
+            return true;
+
+        const bool afterDashes = gt >= 2 && m_text[size_t(gt - 1)] == L'-' && m_text[size_t(gt - 2)] == L'-';
+        if (ContextAt(*this, afterDashes ? std::max<int64_t>(0, i - 4) : i).InComment())
+            return false;
+
+        int64_t start = -1;
+        const int64_t lowest = std::max<int64_t>(0, gt - textbraces::kTagSearchLimit);
+        for (int64_t p = gt - 1; p >= lowest; --p) {
+            const wchar_t c = m_text[size_t(p)];
+            if (c != L'<' && c != L'>')
+                continue;
+            if (ContextAt(*this, p).InComment())
+                return false;
+            if (c == L'<') {
+                const wchar_t after = p + 1 < m_textLength ? m_text[size_t(p + 1)] : 0;
+                if (after == L'!' || after == L'/' || after == L'>' || after == L'?')
+                    continue;
+                start = p;
+                break;
+            }
+            if (p > 0 && m_text[size_t(p - 1)] == L'-')
+                continue;
+            return false;
+        }
+        if (start < 0)
+            return false;
+        for (int64_t p = start + 1; p < m_textLength; ++p) {
+            const wchar_t c = m_text[size_t(p)];
+            if (c == L'>' || textbraces::IsBlank(c) || c == 0)
+                break;
+            name.push_back(c);
+        }
+        if (name.empty())
+            return false;
+        if ((tagLanguage || kind == 31) && textbraces::IsVoidElement(name))
+            return false;
+        g = i;
+    }
+    if (!m_view)
+        return false;
+    const int pane = PaneInView();
+    const bool several = m_carets.size() > 1;
+    auto insertAtCaret = [&](const std::wstring& text) {
+        const int64_t offset = m_view->CharIndexToOffsetForPane(pane, CaretIndex(number));
+        return offset >= 0 && m_view->ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, offset,
+                                                         offset, several, number, false) != 0;
+    };
+    auto placeCaret = [&](int64_t index) {
+        SetCaretSelection(index, index, number, true, true, false);
+        m_view->SetSelectionByIndexForPane(pane, index, index, true, number);
+        m_view->UpdateCaretStatusForPane(pane);
+    };
+    if (!ReadScanSetting(L"HTML Close Tag on New Line", false)) {
+        if (!insertAtCaret(L"</" + name + L">"))
+            return false;
+        placeCaret(g);
+        return true;
+    }
+    // The closing tag on a line of its own, an empty line between the two.
+    m_view->TypeCharForPane(pane, 13, false, false, several, number);
+    m_view->UpdateCaretStatusForPane(pane);
+    g = CaretIndex(number);
+    m_view->TypeCharForPane(pane, 13, false, false, several, number);
+    m_view->UpdateCaretStatusForPane(pane);
+    const int64_t open = CaretIndex(number);
+    if (!insertAtCaret(L"<" + name + L">"))
+        return false;
+    placeCaret(open + 1);
+    m_view->TypeCharForPane(pane, L'/', false, false, several, number);
+    placeCaret(g);
+    return true;
 }

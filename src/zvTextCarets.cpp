@@ -757,13 +757,3 @@ bool zvTextCtrl::RemoveCaret(int64_t caret)
     return true;
 }
 
-void zvTextCtrl::AlignHexSelection()
-{
-    // Hex selections are aligned to whole cells by the hex caret unit.
-}
-
-void zvTextCtrl::FitToHexLayout(int64_t&, int64_t&)
-{
-    // Hex selection ends are fitted to the dump by the hex caret unit.
-}
-

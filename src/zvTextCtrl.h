@@ -122,6 +122,17 @@ struct Caret {
     wxColour colour;
 };
 
+// A byte edit the hex view prepared: the byte's two digits (upper case),
+// its value, the character shown for it, the side it was typed on (true: the
+// character part) and how the caret moves afterwards (0 none).
+struct HexEdit {
+    wchar_t digits[2] = {L'0', L'0'};
+    uint8_t value = 0;
+    wchar_t character = L'.';
+    bool textSide = false;
+    int moveKind = 0;
+};
+
 // One language region of a line: from column on, language applies; column
 // 4097 ends the list.
 struct LineRegion {
@@ -569,6 +580,18 @@ public:
     }
     bool IsPendingCloseChar(wchar_t typed, int64_t caret) { return ShouldOvertypeClosing(typed, caret); }
     bool IsBetweenAutoPair(int64_t caret) { return IsBetweenAutoClosedPair(caret, true); }
+    // Automatic closing: inserts the closing text of a pair typed at a caret
+    // (check only: whether one applies); steps over or deletes pending
+    // closing characters; closes an HTML or XML tag after ">".
+    bool AutoCloseBrace(wchar_t typed, int64_t caret, bool checkOnly);
+    bool CheckAutoClosedChar(wchar_t typed, int64_t unused, bool flag, int64_t caret);
+    bool HandleAutoClosedChar(wchar_t typed, int64_t caret, bool flag);
+    bool AutoCloseTag(wchar_t typed, int64_t caret, bool checkOnly);
+    // The pane of the owning view that holds this control (0 without one).
+    int PaneInView() const;
+    // Puts the document's line terminator and text behind the caret through
+    // the view (Enter between an automatic pair); the caret stays.
+    bool InsertLineAfterCaret(int64_t caret, bool flag, const wxString& text);
     // Highlights the markup tag at the main caret and its partner.
     void UpdateTagHighlight(bool force);
     // The embedded language in force at a character (-1: the main caret).
@@ -966,6 +989,12 @@ public:
     // Hex caret unit: selection ends aligned to the dump's cells.
     void AlignHexSelection();
     void FitToHexLayout(int64_t& from, int64_t& to);
+    void AlignHexSelectionIfHex();
+    // Collapses the main caret at index (fitted to the hex cells in hex
+    // mode); index comes back as the caret's anchor.
+    void PlaceMainCaretAtIndex(int64_t& index);
+    // Writes a byte edit into both parts of the caret's row and moves the caret.
+    void ApplyHexEdit(const HexEdit& edit);
     // helpers of the caret units
     int64_t UsedLineCount() const;
     int64_t ResolvePosition(int64_t position);
@@ -1132,7 +1161,22 @@ public:
     void OnCompletionChoice(wxCommandEvent& event);
     void OnCompletionKillFocus(wxFocusEvent& event);
     bool IsQuickFindShown() const;
+    // Opens a new quick-find box over the pane (an open one is replaced).
+    void OpenQuickFindPanel();
+    // Closes the box and answers its search text; empty without a box.
+    wxString CloseQuickFindPanel();
+    // Shows the completion list at the caret with the entries (an entry with
+    // data is a template, shown with "[T] "), preselecting the first one
+    // that begins with the prefix; true.
+    struct CompletionEntry {
+        wxString text;
+        void* data = nullptr;
+    };
+    bool ShowCompletionList(const std::vector<CompletionEntry>& entries, const wxString& prefix);
     bool QuickFindHasFocus() const;
+    // Asks the view to take back a template inserted tentatively; 0 when
+    // there was none (or no view).
+    int TakeBackTentativeTemplate();
     wxWindow* FocusQuickFind();
     void NotifyQuickFindPanel(bool notFound);
     // ==== END SECTION T6 ====

@@ -12,12 +12,16 @@
 
 #include "common/CharCase.h"
 #include "common/Log.h"
+#include "zvFindReplace.h"
+#include "zvQuickFindPanel.h"
 #include "zvView.h"
 
 namespace {
 
 constexpr size_t kLocalPattern = 100;     // search texts up to this need no allocation
 constexpr int64_t kMaxRegexAttempt = 30000;  // characters one regex attempt may take
+// Window id of the quick-find box over the text.
+constexpr int kQuickFindPanelId = 20525;
 
 int64_t MonotonicNow()
 {
@@ -674,9 +678,72 @@ void zvTextCtrl::OnCompletionKillFocus(wxFocusEvent& event)
     event.Skip();
 }
 
+// ---- completion list at the caret ----------------------------------------------------------------
+
+bool zvTextCtrl::ShowCompletionList(const std::vector<CompletionEntry>& entries, const wxString& prefix)
+{
+    if (!m_completionList || m_carets.empty())
+        return true;
+    static const wxString templateMark = wxS("[T] ");
+    const wxString lowered = prefix.Lower();
+    size_t chosen = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].text.Lower().StartsWith(lowered)) {
+            chosen = i;
+            break;
+        }
+    }
+    // Below the caret's line when 100 pixels of text area remain there,
+    // else 100 pixels above it.
+    const Caret& caret = m_carets.front();
+    wxPoint at = GetCaretPoint(0);
+    at.x = std::max(at.x, 0);  // not drawn yet: -100
+    at.y = std::max(at.y, 0);
+    const int lineHeight = int(std::max<int64_t>(1, m_renderer.m_lineHeight));
+    const int64_t caretRow = caret.line - m_renderer.m_topLine;
+    const int64_t rowsBelow = int64_t(m_renderer.m_visibleRows) - caretRow;
+    const int y = rowsBelow * lineHeight > 99 ? at.y + lineHeight : at.y - 100;
+    m_completionList->Move(at.x, y);
+    m_completionList->Show();
+
+    m_completionList->Clear();
+    for (const CompletionEntry& entry : entries)
+        m_completionList->Append(entry.data ? templateMark + entry.text : entry.text, entry.data);
+    if (!entries.empty()) {
+        m_completionList->SetSelection(int(chosen));
+        m_completionList->SetFirstItem(int(chosen > 0 ? chosen - 1 : 0));
+    }
+    m_completionList->SetFocus();
+    return true;
+}
+
 // ---- quick-find panel link --------------------------------------------------------------------------
-// The panel comes with the quick-find work; until it exists no control has
-// one attached, and these least bodies answer for "no panel".
+
+void zvTextCtrl::OpenQuickFindPanel()
+{
+    if (m_quickFind) {
+        m_quickFind->Destroy();
+        m_quickFind = nullptr;
+    }
+    const wxString initial = zvFindReplace::GetInitialFindText(m_view, false, wxString(), 0);
+    m_quickFind = new zvQuickFindPanel(this, this, initial, kQuickFindPanelId, wxDefaultPosition, wxSize(400, 300),
+                                       wxTAB_TRAVERSAL | wxBORDER_SIMPLE);
+    const wxRect area = m_renderer.TextRect();
+    const int width = std::max(1, std::min(area.width, 300));
+    const int height = m_quickFind->GetPreferredHeight();
+    m_quickFind->SetSize(area.GetRight() + 1 - width, area.y, width, height);
+    m_quickFind->Show();
+}
+
+wxString zvTextCtrl::CloseQuickFindPanel()
+{
+    if (!m_quickFind)
+        return wxString();
+    const wxString text = m_quickFind->GetSearchText();
+    m_quickFind->Destroy();
+    m_quickFind = nullptr;
+    return text;
+}
 
 bool zvTextCtrl::IsQuickFindShown() const
 {
@@ -685,14 +752,25 @@ bool zvTextCtrl::IsQuickFindShown() const
 
 bool zvTextCtrl::QuickFindHasFocus() const
 {
-    return false;
+    if (!m_quickFind)
+        return false;
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == m_quickFind || focus->GetParent() == m_quickFind);
 }
 
 wxWindow* zvTextCtrl::FocusQuickFind()
 {
-    return nullptr;
+    if (!m_quickFind)
+        return nullptr;
+    wxTextCtrl* field = m_quickFind->GetTextField();
+    if (field) {
+        field->SetFocus();
+        field->SelectAll();
+    }
+    return field;
 }
 
 void zvTextCtrl::NotifyQuickFindPanel(bool /*notFound*/)
 {
+    // How the box shows a failed search belongs to the find engine.
 }

@@ -325,3 +325,238 @@ bool zvTextCtrl::HexWordMove(bool forward)
     caret.index = int32_t(std::clamp<int64_t>(i, 0, m_textLength));
     return true;
 }
+
+// ---- hex caret, selection and byte edits --------------------------------------------------------
+
+namespace {
+
+constexpr int64_t kFirstCellColumn = 11;
+
+bool IsCellSeparator(int64_t column)
+{
+    return column >= kFirstCellColumn && Mod3(column - kFirstCellColumn) == 2;
+}
+
+} // namespace
+
+void zvTextCtrl::AlignHexSelectionIfHex()
+{
+    if (m_hexMode)
+        AlignHexSelection();
+}
+
+void zvTextCtrl::AlignHexSelection()
+{
+    if (m_carets.empty() || m_dragTextPending)
+        return;
+    Caret& c = m_carets.front();
+    if (!(c.selStart >= 0 && c.selStart < c.selEnd && c.selEnd <= m_textLength))
+        return;
+    wxMutexLocker lock(textCtrlMutex());
+    const int64_t columns = std::max<int64_t>(1, m_hexColumns);
+    const int64_t lowest = m_hexTextSide ? m_hexTextColumn + 2 : kFirstCellColumn;
+    const int64_t highest = m_hexTextSide ? m_hexTextColumn + 2 + columns : m_hexTextColumn - 1;
+    auto columnOf = [&](int64_t index) { return index - LineStart(HexLineOf(index), false); };
+
+    // The moving end into the part the caret is on.
+    const bool anchorAtStart = c.anchor == c.selStart;
+    int64_t moving = anchorAtStart ? c.selEnd : c.selStart;
+    const int64_t lineStart = LineStart(HexLineOf(moving), false);
+    moving = std::max(moving, lineStart);
+    const int64_t g = moving - lineStart;
+    if (g < lowest || g > highest) {
+        moving = lineStart + std::clamp(g, lowest, highest);
+        moving = std::clamp<int64_t>(moving, 0, m_textLength);
+        if (anchorAtStart)
+            c.selEnd = int32_t(moving);
+        else
+            c.selStart = int32_t(moving);
+        c.index = int32_t(moving);
+        c.displayColumn = int32_t(moving - lineStart);
+        PlaceCaret(c.index, true, false, c);
+    }
+
+    // On the hex side the anchor stands on a cell boundary.
+    if (!m_hexTextSide) {
+        const int64_t h = Mod3(columnOf(c.anchor) - kFirstCellColumn);
+        const bool isStart = c.anchor == c.selStart;
+        int64_t step = 0;
+        if (h == 1)
+            step = isStart ? -1 : 1;
+        else if (h == 2 && isStart)
+            step = 1;
+        else if (h == 0 && !isStart)
+            step = -1;
+        if (step != 0) {
+            const int64_t moved = std::clamp<int64_t>(c.anchor + step, 0, m_textLength);
+            if (isStart)
+                c.selStart = int32_t(moved);
+            else
+                c.selEnd = int32_t(moved);
+            c.anchor = int32_t(moved);
+        }
+    }
+
+    // The same bytes on the other side of the row, for the painter.
+    const int64_t s = c.selStart;
+    const int64_t e = c.selEnd;
+    const int64_t cs = columnOf(s);
+    const int64_t ce = columnOf(e);
+    const int64_t t = m_hexTextColumn;
+    int64_t from = 0;
+    int64_t to = 0;
+    if (!m_hexTextSide) {
+        from = s - cs + t + 2 + (cs - 10) / 3;
+        to = e - ce + t + 2 + (ce - 10) / 3;
+        if (from == to)
+            to += 1;
+    } else {
+        from = s + 2 * cs - 3 * t + 5;
+        to = e + 2 * ce - 3 * t + 5;
+        if (from < to)
+            to -= 1;  // the separator after the last cell is not covered
+        else if (from == to)
+            to += 2;
+    }
+    c.colSelStart = int32_t(from);
+    c.colSelEnd = int32_t(to);
+}
+
+void zvTextCtrl::FitToHexLayout(int64_t& from, int64_t& to)
+{
+    if (!m_hexMode)
+        return;
+    wxMutexLocker lock(textCtrlMutex());
+    const int64_t columns = std::max<int64_t>(1, m_hexColumns);
+    const bool range = from != to;
+    auto fit = [&](int64_t index, bool isEnd) {
+        index = std::clamp<int64_t>(index, 0, m_textLength);
+        const int64_t line = HexLineOf(index);
+        const int64_t start = LineStart(line, false);
+        int64_t column = index - start;
+        if (m_hexTextSide) {
+            const int64_t first = m_hexTextColumn + 2;
+            column = std::clamp(column, first, first + std::min(columns, LineLength(line, false) - first));
+        } else {
+            column = std::clamp<int64_t>(column, kFirstCellColumn, m_hexTextColumn - 1);
+            const int64_t h = Mod3(column - kFirstCellColumn);
+            if (h == 2 && (!range || !isEnd))
+                ++column;  // off a separator onto the next cell
+            else if (h == 1 && range)
+                column += isEnd ? 1 : -1;  // a range covers whole cells
+            if (column > m_hexTextColumn - 1)
+                column = m_hexTextColumn - 2;
+        }
+        index = std::clamp<int64_t>(start + column, 0, m_textLength);
+        if (!m_hexTextSide && !(range && isEnd))
+            index = std::min(index, std::max<int64_t>(m_hexLastIndex, 0));
+        return index;
+    };
+    const bool forward = from <= to;
+    int64_t lo = fit(forward ? from : to, false);
+    int64_t hi = range ? fit(forward ? to : from, true) : lo;
+    hi = std::max(hi, lo);
+    from = forward ? lo : hi;
+    to = forward ? hi : lo;
+}
+
+void zvTextCtrl::PlaceMainCaretAtIndex(int64_t& index)
+{
+    if (m_carets.empty())
+        m_carets.emplace_back();
+    Caret& c = m_carets.front();
+    index = std::clamp<int64_t>(index, 0, m_textLength);
+    auto collapse = [&](int64_t at) { c.index = c.anchor = c.selStart = c.selEnd = int32_t(at); };
+    if (!m_hexMode) {
+        collapse(index);
+        return;
+    }
+    m_layoutReady = 1;
+    {
+        wxMutexLocker lock(textCtrlMutex());
+        m_hexTextSide = index - LineStart(HexLineOf(index), false) >= m_hexTextColumn;
+    }
+    collapse(index);
+    int64_t to = index;
+    FitToHexLayout(index, to);
+    collapse(index);
+    SetCaretSelection(index, index, 0, true, true, false);
+    index = m_carets.front().anchor;
+    NotifyCaretMoved();
+}
+
+void zvTextCtrl::ApplyHexEdit(const HexEdit& edit)
+{
+    if (m_carets.empty())
+        return;
+    wxMutexLocker lock(textCtrlMutex());
+    Caret& c = m_carets.front();
+    const int64_t p = c.selStart;
+    const int64_t line = HexLineOf(p);
+    const int64_t lineStart = LineStart(line, false);
+    const int64_t column = p - lineStart;
+    const int64_t t = m_hexTextColumn;
+    if (edit.textSide != m_hexTextSide) {
+        m_hexTextSide = edit.textSide;
+        if (!m_updateHold)
+            Refresh(false);
+    }
+    bool changed = false;
+    auto put = [&](int64_t at, wchar_t ch) {
+        if (at < 0 || at >= m_textLength)
+            return;
+        if (m_text[size_t(at)] != ch) {
+            m_text[size_t(at)] = ch;
+            changed = true;
+        }
+    };
+    int64_t mirrored = -1;
+    bool onFirstDigit = false;
+    if (m_hexTextSide) {
+        put(p, edit.character);
+        const int64_t hex = p + 2 * column - 3 * t + 5;
+        put(hex, edit.digits[0]);
+        put(hex + 1, edit.digits[1]);
+    } else {
+        onFirstDigit = Mod3(column - kFirstCellColumn) == 0;
+        const int64_t first = onFirstDigit ? p : p - 1;
+        put(first, edit.digits[0]);
+        put(first + 1, edit.digits[1]);
+        mirrored = p + (column - 10) / 3 + t - column + 2;
+        put(mirrored, edit.character);
+    }
+    if (changed)
+        SetChanged(true);
+
+    if (!m_hexTextSide && edit.moveKind != 0) {
+        const int64_t e = p;
+        const int64_t b = c.selEnd;
+        // Whether the caret stood on a second digit: the separator follows.
+        const int64_t f = IsCellSeparator(column + 1) ? 1 : 0;
+        int64_t from = e;
+        int64_t to = b;
+        bool noScroll = false;
+        if (edit.moveKind == 1) {
+            if (onFirstDigit) {
+                from = to = e + 1;
+                noScroll = true;
+            } else {
+                noScroll = b >= e;
+            }
+        } else if (edit.moveKind == 2) {
+            from = e - f;
+            to = f ? e - 1 : b;
+            noScroll = f || b >= e;
+        } else {
+            from = e - f;
+            to = b + (f ? 0 : 1) + (mirrored < m_textLength - 1 ? 2 : 0);
+            noScroll = to >= from;
+        }
+        from = std::clamp<int64_t>(from, 0, m_textLength);
+        to = std::clamp<int64_t>(to, 0, m_textLength);
+        SetCaretSelection(from, to, 0, noScroll, true, false);
+    }
+    MarkRowsDirty(HexLineOf(m_carets.front().index), 1);
+    MarkRowsDirty(line, 1);
+    RepaintVisibleLines();
+}

@@ -4,6 +4,7 @@
 #include "zvMLCtrl.h"
 #include "zvTextCtrl.h"
 #include "zvTextIme.h"
+#include "zvView.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -46,19 +47,6 @@ namespace {
 constexpr int kBlinkMillis = 520;
 // Window id of the quick-find panel over the text.
 constexpr int kQuickFindPanelId = 20525;
-
-bool ReadBoolSetting(const wxString& key, bool def)
-{
-    zvConfig* config = zvConfig::Get();
-    if (!config)
-        return def;
-    const wxString text = config->ReadValue("Settings", key, def ? "true" : "false", false).Lower();
-    if (text == "true" || text == "1")
-        return true;
-    if (text == "false" || text == "0")
-        return false;
-    return def;
-}
 
 }  // namespace
 
@@ -376,7 +364,7 @@ void zvTextCtrl::OnPaint(wxPaintEvent&)
     if (m_docMapSettingPending) {
         m_docMapSettingPending = false;
         if (m_view)
-            ShowDocumentMap(ReadBoolSetting("DisplayDocMap", false));
+            m_view->ApplyDocumentMapSetting();
     }
     wxAutoBufferedPaintDC dc(this);
     PaintTo(dc, GetUpdateRegion());

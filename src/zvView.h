@@ -605,6 +605,8 @@ public:
     int64_t GetCurrentLineNumber() const { return GetCurrentLineNumberForPane(m_activePane); }
     int64_t GetCaretPositionRaw(int pane) const { return m_panes[pane & 1].caretPos; }
     wxString GetPaneText() const { return GetActivePaneData().paneText; }
+    // The active pane's caret status text, as the main frame's status bar shows it.
+    wxString GetPositionText() const { return GetPaneText(); }
     void SetUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 1; }
     void SetUpdateHeld() { SetUpdateHeldForPane(m_activePane); }
     void ClearUpdateHeldForPane(int pane) { m_panes[pane & 1].updateHeld = 0; }
@@ -627,6 +629,32 @@ public:
     bool NotifyTextChanged(int64_t offset, int64_t change, int caret);
     bool IsAtEndOfFile();
     wxArrayString GetCaretCharInfo() const;
+    // A placeholder template inserted tentatively (mode 2) is taken back:
+    // its insertion is undone and the caret status refreshed; true then.
+    bool CommitControlEdit();
+
+    // -- caret status and position labels (zvViewStatus.cpp) --
+    // Takes the caret's selection from the control into the pane's record,
+    // rebuilds the status text and the virtual scroll bar; nothing while the
+    // pane's updates are held. Always true.
+    bool UpdateCaretStatusForPane(int pane, int caret = 0);
+    bool UpdateCaretStatus(int caret = 0) { return UpdateCaretStatusForPane(m_activePane, caret); }
+    // Line, column and "Ln N, Col M" (hex: "Pos: ffH, 255") of the pane's
+    // main caret; the language at the caret; then the main frame's panels
+    // and status bar follow.
+    bool UpdateCaretStatusTextForPane(int pane);
+    bool UpdateCaretStatusText() { return UpdateCaretStatusTextForPane(m_activePane); }
+    // label, ", " when it is not empty, "Ln " and line + 1 in six places.
+    static wxString FormatLinePosition(const wxString& label, int64_t line);
+    // A bookmark's name and line (index < 0 or no bookmarks: the given
+    // line), with "Bookmark Columns" the columns of the line's bookmarks.
+    wxString GetBookmarkLabel(int index, int64_t line);
+
+    // -- pane activation and resizing (zvViewChildFrame.cpp) --
+    // The pane whose control is the window becomes active (with focus: it
+    // also takes the keyboard focus); false when the window is no pane's
+    // control or its pane is active already.
+    bool ActivatePaneOfWindow(wxWindow* window, bool focus);
     // Least body of the found-range store: moves the pane's found ranges by
     // an edit; answers whether any range changed.
     bool AdjustFoundRangesForEdit(int pane, int64_t offset, int64_t change);
@@ -769,6 +797,38 @@ public:
     void ApplyAllDisplaySettings() { ApplyDisplaySettingsToPanes(true); }
     void SetWordWrapForPane(int pane, bool on);
     void SetWordWrap(bool on) { SetWordWrapForPane(m_activePane, on); }
+    // Per-file-type display settings ("File Types" records). The record's
+    // values made safe to use: at most 12 tab stops in 1..kMaxTabStop (8
+    // when none is usable), sizes and columns within bounds, font family and
+    // weight known to the toolkit.
+    struct FileTypeDisplay {
+        std::vector<int64_t> tabStops;
+        bool useSpaces = false;
+        int64_t indentSpaces = 2;
+        int64_t indentWidth = 2;
+        int pointSize = 12;
+        int family = 76;   // a wxFontFamily
+        int weight = 400;  // a numeric font weight
+        wxString face;
+        wxString hexFont;     // native font descriptions, empty: none
+        wxString columnFont;
+        bool wordWrap = false;
+        int32_t wrapMode = 0;
+        int64_t wrapColumnSetting = 80;
+    };
+    static constexpr int64_t kMaxTabStop = 1000;
+    static constexpr int64_t kMaxTabStops = 12;
+    // Items split at ",", each a C-notation integer (decimal, 0x hex,
+    // leading-0 octal); items that are no number or not positive are
+    // skipped, large ones clamped; 8 alone when nothing is left.
+    static std::vector<int64_t> ParseTabStops(const wxString& text);
+    static FileTypeDisplay ReadFileTypeDisplay(const struct FileTypeSettings& record);
+    void ApplyFileTypeSettingsForPane(int pane, size_t index);
+    void ApplyFileTypeSettings(size_t index) { ApplyFileTypeSettingsForPane(m_activePane, index); }
+    // The record whose extension list holds the file name's extension
+    // ("Default" for none); nothing when no record matches.
+    void ApplyFileTypeForFileForPane(int pane, const wxString& fileName);
+    void ApplyFileTypeForFile(const wxString& fileName) { ApplyFileTypeForFileForPane(m_activePane, fileName); }
     bool RestorePaneState(const PaneState& state, const std::vector<Bookmark>& bookmarks);
     int64_t InitSecondPane();
     bool SetSelectionInLoadedText(int64_t from, int64_t to, bool force);
@@ -1056,7 +1116,6 @@ public:
     // Pane events whose handlers belong to units not built yet: each lets
     // the event go on to the control.
     void OnPaneKeyUp(wxKeyEvent& event);
-    void OnPaneCompositionText(wxCommandEvent& event);
     void OnPaneSize(wxSizeEvent& event);
     void OnPaneSetFocus(wxFocusEvent& event);
     void OnPaneLeftDown(wxMouseEvent& event);
@@ -1131,6 +1190,30 @@ public:
     void RefreshBookmarkPanel();
     void OnPaneHorzScroll(wxScrollWinEvent& event);
     bool AddClipboardToHistory();
+    // -- composition, quick find, document map, tentative templates and word
+    // completion (zvViewTypingAids.cpp) --
+    // The control's composition so far (empty: the composition ended).
+    void OnPaneComposition(wxCommandEvent& event);
+    // Opens the composition's undo group; false on a read-only document or
+    // in hex mode.
+    bool BeginComposition();
+    bool ClearCompositionText();
+    void EndComposition();
+    bool EndCompositionIfActive();
+    bool ApplyDocumentMapSetting();
+    // Undoes a template the active control holds only tentatively; true
+    // when there was one.
+    bool TakeBackTentativeTemplate();
+    // Words of the 100,000 bytes before the caret that begin with prefix,
+    // into the match buffer (each ended by 0, an empty word last).
+    bool CollectWordCompletions(std::vector<wchar_t>& matches, const wxString& prefix);
+    // The legacy-syntax pattern for words beginning with prefix, escaped
+    // with the escape character; wordClassWithDash adds "-" to the class.
+    static std::wstring BuildCompletionPattern(const wxString& prefix, wchar_t escape, bool wordClassWithDash);
+    // True when word was seen already; else records it (unless refused).
+    static bool AddUniqueCompletionWord(std::vector<wchar_t>& seen, int64_t& used, const wxString& word);
+    static bool AddCompletionCandidate(std::vector<wxString>& priority, std::vector<wxString>& normal,
+                                       const wxString& candidate, const wxString& prefix);
     // The event type of the document window's notification-bar buttons.
     static const wxEventType& NotificationButtonEventType();
     wxDECLARE_EVENT_TABLE();
@@ -1140,8 +1223,6 @@ public:
 
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
-    bool CommitControlEdit() { return false; }
-    void UpdateCaretStatusForPane(int /*pane*/) {}
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
     void UpdateFoundHighlights(bool /*keep*/) {}
@@ -1151,7 +1232,6 @@ public:
     void TrimTrailingSpaces() {}
     void UpdatePreview() {}
     bool IsActivePaneHexTextSide() const { return false; }
-    void UpdateCaretStatus() {}
     void SetActivePaneHexMode(bool /*state*/) {}
     void SetActivePaneHexTextSide(bool /*textSide*/) {}
     void SetActivePaneColumnMode(bool /*state*/, uint8_t /*columnState*/, bool /*flag*/) {}

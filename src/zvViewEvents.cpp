@@ -15,6 +15,7 @@
 
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
+#include "main.h"
 #include "zvDoc.h"
 #include "zvLangSyntax.h"
 #include "zvTextCtrl.h"
@@ -137,7 +138,7 @@ void zvView::BindPaneEvents(int pane)
     ctrl->Bind(wxEVT_KEY_DOWN, &zvView::OnPaneKeyDown, this);
     ctrl->Bind(wxEVT_KEY_UP, &zvView::OnPaneKeyUp, this);
     ctrl->Bind(wxEVT_CHAR, &zvView::OnPaneChar, this);
-    ctrl->Bind(TEXT_COMPOSITION_EVENT, &zvView::OnPaneCompositionText, this);
+    ctrl->Bind(TEXT_COMPOSITION_EVENT, &zvView::OnPaneComposition, this);
     for (const wxEventTypeTag<wxScrollWinEvent>& type :
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
@@ -348,7 +349,8 @@ void zvView::GoForward()
 
 void zvView::RefreshBookmarkPanel()
 {
-    // The bookmark panel belongs to the main frame, which has none yet.
+    if (zvMain* frame = GetMainFrame())
+        frame->RefreshBookmarkList();
 }
 
 bool zvView::AddClipboardToHistory()

@@ -12,6 +12,7 @@
 #include "Generated/zvConfig.h"
 #include "common/Log.h"
 #include "zvDoc.h"
+#include "zvQuickFindPanel.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
@@ -398,6 +399,7 @@ bool zvView::SetBookmarkMarginOptions(bool showMargin, bool wide, bool narrow)
     // The renderer knows the margin only as shown or not; a hex listing has none.
     ctrl->GetRenderer().m_showBookmarks = showMargin && (wide || narrow) && !IsHexMode();
     ctrl->UpdateGutters();
+    RemarkBookmarksForPane(m_activePane, true);
     return true;
 }
 
@@ -836,10 +838,16 @@ int64_t zvView::GetKeywordSpelling(int32_t language, int64_t& position, wchar_t*
     return ctrl->KeywordAtCaret(language, position, buffer, capacity, false, onlyWhenDiffering);
 }
 
-int64_t zvView::ShowCompletionList(const wxArrayString& /*words*/, const wxString& /*prefix*/)
+int64_t zvView::ShowCompletionList(const wxArrayString& words, const wxString& prefix)
 {
-    // The control cannot show a completion list yet.
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl)
+        return 0;
+    std::vector<zvTextCtrl::CompletionEntry> entries;
+    entries.reserve(words.size());
+    for (const wxString& word : words)
+        entries.push_back({word, nullptr});
+    return ctrl->ShowCompletionList(entries, prefix) ? 1 : 0;
 }
 
 bool zvView::IsCompletionListShown() const
@@ -1008,7 +1016,8 @@ bool zvView::HasQuickFindBar() const
 
 void zvView::OpenQuickFindPanel()
 {
-    // The control has no quick-find panel to open yet.
+    if (zvTextCtrl* ctrl = GetActiveTextCtrl())
+        ctrl->OpenQuickFindPanel();
 }
 
 bool zvView::IsQuickFindFocused() const
@@ -1019,8 +1028,8 @@ bool zvView::IsQuickFindFocused() const
 
 wxWindow* zvView::GetQuickFindText() const
 {
-    // The quick-find panel has no text field the view can reach yet.
-    return nullptr;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    return ctrl && ctrl->m_quickFind ? ctrl->m_quickFind->GetTextField() : nullptr;
 }
 
 // ---- pane state accessors -------------------------------------------------------------------
@@ -1220,4 +1229,19 @@ wxArrayString zvView::GetCaretCharInfo() const
     info.Add(wxString::Format("%lld", offset));
     info.Add(wxString::Format("0x%llx", static_cast<unsigned long long>(offset)));
     return info;
+}
+
+bool zvView::CommitControlEdit()
+{
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl || ctrl->m_placeholders.mode != 2)
+        return false;
+    // A template inserted only tentatively goes again as soon as the user
+    // does anything but accept it.
+    ctrl->m_placeholders.mode = 0;
+    ctrl->RefreshCaretRects();
+    if (zvDocument* doc = GetZvDocument())
+        doc->UndoOrRedo(this, true);
+    UpdateCaretStatusForPane(m_activePane);
+    return true;
 }

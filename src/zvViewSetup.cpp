@@ -5,10 +5,13 @@
 #include "zvView.h"
 
 #include <wx/event.h>
+#include <wx/filename.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "Generated/zvConfig.h"
+#include "Generated/zvFileTypeSettings.h"
 #include "common/Log.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
@@ -139,9 +142,226 @@ void zvView::ApplyDisplaySettingsForPane(int pane, bool reload)
     if (!markers)
         ctrl->m_fixedMarkerStrip = false;
     ctrl->SetShowFolding(!hex && doc && doc->HasValidLanguage());
+    if (doc)
+        ApplyFileTypeForFileForPane(pane, doc->GetFilename());
     ctrl->RefreshAll();
     if (reload)
         ScrollToPositionForPane(pane, GetFirstVisibleOffsetForPane(pane), 0, 1);
+}
+
+// ---- per-file-type display settings -------------------------------------------------------
+
+namespace {
+
+// Bounds of a record's numbers: a value below its bound is no setting and
+// the fresh record's default stands; one above is clamped.
+constexpr int kMinPointSize = 1;
+constexpr int kMaxPointSize = 512;
+constexpr int kDefaultPointSize = 12;
+constexpr int64_t kMaxIndentSpaces = 1000;
+constexpr int64_t kDefaultIndentSpaces = 2;
+// The layout's own line limit: no wrap column can be wider.
+constexpr int64_t kMaxWrapColumn = 20000;
+constexpr int64_t kDefaultWrapColumn = 80;
+
+int64_t Bounded(int64_t value, int64_t low, int64_t high, int64_t fallback)
+{
+    return value < low ? fallback : std::min(value, high);
+}
+
+bool IsAsciiSpace(wxUniChar ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+int DigitValue(wxUniChar ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return int(ch.GetValue() - '0');
+    if (ch >= 'a' && ch <= 'f')
+        return int(ch.GetValue() - 'a') + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return int(ch.GetValue() - 'A') + 10;
+    return 99;
+}
+
+// The leading integer of [from, to) in C notation (decimal, 0x hex,
+// leading-0 octal), saturated at a bound far above any tab stop; false
+// when the item starts with no number.
+bool ParseCInteger(const wxString& text, size_t from, size_t to, int64_t& value)
+{
+    const int64_t kSaturate = int64_t(1) << 40;
+    size_t i = from;
+    while (i < to && IsAsciiSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < to && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < to && text[i] == '0') {
+        if (i + 2 < to && (text[i + 1] == 'x' || text[i + 1] == 'X') && DigitValue(text[i + 2]) < 16) {
+            base = 16;
+            i += 2;
+        } else {
+            base = 8;
+        }
+    }
+    const size_t digitsStart = i;
+    int64_t result = 0;
+    while (i < to) {
+        const int digit = DigitValue(text[i]);
+        if (digit >= base)
+            break;
+        result = std::min(kSaturate, result * base + digit);
+        ++i;
+    }
+    if (i == digitsStart)
+        return false;
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+std::vector<int64_t> zvView::ParseTabStops(const wxString& text)
+{
+    std::vector<int64_t> stops;
+    stops.reserve(kMaxTabStops);
+    const size_t n = text.length();
+    size_t start = 0;
+    while (start <= n && int64_t(stops.size()) < kMaxTabStops) {
+        size_t end = text.find(',', start);
+        if (end == wxString::npos)
+            end = n;
+        int64_t value = 0;
+        // Items that are no number or not positive would make no tab stop;
+        // a huge one would expand a tab into millions of blanks.
+        if (ParseCInteger(text, start, end, value) && value > 0)
+            stops.push_back(std::min(value, kMaxTabStop));
+        start = end + 1;
+    }
+    if (stops.empty())
+        stops.push_back(8);
+    return stops;
+}
+
+zvView::FileTypeDisplay zvView::ReadFileTypeDisplay(const FileTypeSettings& record)
+{
+    FileTypeDisplay d;
+    d.tabStops = ParseTabStops(record.tabStops);
+    d.useSpaces = record.useSpaces;
+    d.indentSpaces = Bounded(record.indentSpaces, 1, kMaxIndentSpaces, kDefaultIndentSpaces);
+    d.indentWidth = d.useSpaces ? d.indentSpaces : d.tabStops.front();
+    d.pointSize = int(Bounded(record.fontSize, kMinPointSize, kMaxPointSize, kDefaultPointSize));
+    // Families and weights the toolkit knows; its older weight codes
+    // (normal, light, bold) stand for their numeric weights.
+    const uint32_t family = record.fontFamily;
+    d.family = family >= uint32_t(wxFONTFAMILY_DEFAULT) && family <= uint32_t(wxFONTFAMILY_TELETYPE)
+                   ? int(family)
+                   : int(wxFONTFAMILY_DEFAULT);
+    const uint32_t weight = record.fontWeight;
+    if (weight == 90)
+        d.weight = wxFONTWEIGHT_NORMAL;
+    else if (weight == 91)
+        d.weight = wxFONTWEIGHT_LIGHT;
+    else if (weight == 92)
+        d.weight = wxFONTWEIGHT_BOLD;
+    else if (weight >= 1 && weight <= 1000)
+        d.weight = int(weight);
+    else
+        d.weight = wxFONTWEIGHT_NORMAL;
+    d.face = record.fontFace;
+    d.hexFont = record.hexFont;
+    d.columnFont = record.columnFont;
+    d.wordWrap = record.wordWrapOn;
+    d.wrapMode = record.wrapMethod != 0 ? 1 : 0;
+    d.wrapColumnSetting = Bounded(record.wrapColumn, 1, kMaxWrapColumn, kDefaultWrapColumn);
+    return d;
+}
+
+namespace {
+
+// A stored font description as a font, or null when there is none, the
+// toolkit cannot read it or its size is unusable.
+wxFont FontFromDescription(const wxString& description)
+{
+    if (description.empty())
+        return wxNullFont;
+    wxFont font;
+    if (!font.SetNativeFontInfo(description) || !font.IsOk())
+        return wxNullFont;
+    const double size = font.GetFractionalPointSize();
+    if (!(size >= kMinPointSize && size <= kMaxPointSize))
+        return wxNullFont;
+    return font;
+}
+
+} // namespace
+
+void zvView::ApplyFileTypeSettingsForPane(int pane, size_t index)
+{
+    pane &= 1;
+    zvConfig* config = zvConfig::Get();
+    if (!config)
+        return;
+    const FileTypeSettingsList list = FileTypeSettingsList::LoadFromStored(config->GetFileTypeLines());
+    FileTypeSettings record;
+    if (!list.GetAt(record, index))
+        return;
+    const FileTypeDisplay d = ReadFileTypeDisplay(record);
+    viewData& data = m_panes[pane];
+
+    m_tabStops = d.tabStops;
+    m_useSpaces = d.useSpaces ? 1 : 0;
+    m_indentSpaces = d.indentSpaces;
+    m_indentWidth = d.indentWidth;
+
+    wxFontInfo info(d.pointSize);
+    info.Family(static_cast<wxFontFamily>(d.family)).Style(wxFONTSTYLE_NORMAL).Weight(d.weight);
+    if (!d.face.empty())
+        info.FaceName(d.face);
+    const wxFont textFont(info);
+    if (textFont.IsOk())
+        m_textFont = textFont;
+    const wxFont hexFont = FontFromDescription(d.hexFont);
+    if (hexFont.IsOk())
+        m_hexFont = hexFont;
+    else if (m_textFont.IsOk())
+        m_hexFont = m_textFont;
+    const wxFont columnFont = FontFromDescription(d.columnFont);
+    if (columnFont.IsOk())
+        m_columnFont = columnFont;
+    else if (m_textFont.IsOk())
+        m_columnFont = m_textFont;
+
+    const wxFont& paneFont = data.hexMode ? m_hexFont : data.columnMode ? m_columnFont : m_textFont;
+    if (paneFont.IsOk())
+        SetFontForPane(pane, paneFont);
+
+    // The record switches word wrap on, never off.
+    if (d.wordWrap)
+        data.wordWrap = 1;
+    m_wrapColumnSetting = d.wrapColumnSetting;
+    m_wrapMode = d.wrapMode;
+    m_wrapColumn = d.wrapMode != 0 ? d.wrapColumnSetting : -1;
+    ApplyWordWrapToCtrlForPane(pane, data.wordWrap != 0);
+    SetTabStopsForPane(pane, m_tabStops);
+}
+
+void zvView::ApplyFileTypeForFileForPane(int pane, const wxString& fileName)
+{
+    zvConfig* config = zvConfig::Get();
+    if (!config)
+        return;
+    wxString extension = wxFileName(fileName).GetExt();
+    if (extension.empty())
+        extension = wxS("Default");
+    const FileTypeSettingsList list = FileTypeSettingsList::LoadFromStored(config->GetFileTypeLines());
+    const int index = list.FindByExtension(extension);
+    if (index >= 0)
+        ApplyFileTypeSettingsForPane(pane, size_t(index));
 }
 
 // ---- word wrap ----------------------------------------------------------------------------

@@ -45,6 +45,9 @@ bool zvView::PasteText(const wchar_t* /*text*/, int64_t /*length*/) { return fal
 bool zvView::CopyToPrimarySelection() { return false; }
 void zvTextCtrl::ShowContextMenu(wxMouseEvent& /*event*/) {}
 
+// ---- a line opened behind the caret (Enter between an automatic pair) ----
+bool zvTextCtrl::InsertLineAfterCaret(int64_t /*caret*/, bool /*flag*/, const wxString& /*text*/) { return false; }
+
 // ---- bookmarks (commands, and the bookmark store of the found-range unit) ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
 bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { return false; }
@@ -80,15 +83,8 @@ bool zvView::ConvertXmlToLines() { return false; }
 // ---- smart templates ----
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 
-// ---- pane activation and resizing ----
-bool zvView::SwitchPane() { return IsSplit() && SetActivePane(GetOtherPaneIndex()); }
-void zvView::OnPaneSize(wxSizeEvent& event) { event.Skip(); }
-
 // ---- outside changes to the file ----
 void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
-
-// ---- action keys and input-method composition ----
-void zvView::OnPaneCompositionText(wxCommandEvent& event) { event.Skip(); }
 
 // ---- hex mode ----
 void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}

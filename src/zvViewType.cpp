@@ -211,7 +211,6 @@ int zvView::EndEdit(int /*flags*/)
     return 1;
 }
 
-bool zvView::WithdrawDeferredTemplate() { return false; }
 bool zvView::IsFieldModeActive() const { return false; }
 bool zvView::IsSelectionInField() const { return true; }
 bool zvView::FilterFieldKey(wxKeyEvent& /*event*/) { return false; }
@@ -222,7 +221,6 @@ void zvView::CommitOrStopSuggestion()
         m_timer->Stop();
 }
 
-void zvView::CommitComposition() {}
 bool zvView::DoKeyAction(int /*key*/, int /*modifiers*/) { return false; }
 int zvView::TypeSmartKey(uint32_t /*c*/, bool /*several*/, int /*caret*/) { return -1; }
 bool zvView::CorrectKeywordCase(uint32_t, int64_t, bool, int) { return false; }
@@ -230,7 +228,6 @@ void zvView::ShowAutoComplete() {}
 int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}
 void zvView::RecordMacroStep(int, int64_t, int64_t, int64_t, bool, const wxString&) {}
-wxString zvView::TakeQuickFindText() { return wxString(); }
 
 // ---- key and character events -----------------------------------------------------------------
 
@@ -360,7 +357,44 @@ int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
     if (!several || caret == mostRecent)
         RecordMacroStep(ID_PROCESS_CHAR, int64_t(c), shift ? 1 : 0, 0, false);
     const bool grouped = ConfigFlag(&zvConfig::m_GroupedUndo) || m_composing;
-    return TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+    const viewData& d = m_panes[m_activePane & 1];
+    if (!ctrl || c > 255 || d.hexMode)
+        return TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+    // Closing tags after ">", then pairs: a pending closing character is
+    // stepped over, an opening one gets its partner behind the caret.
+    const wchar_t w = wchar_t(c);
+    if (c == 13 && ctrl->IsBetweenAutoPair(caret)) {
+        // Enter between an automatic pair: the closing character goes to a
+        // line of its own, indented as the caret's line, below the caret.
+        std::vector<wchar_t> indentation;
+        {
+            wxMutexLocker lock(textCtrlMutex());
+            const Caret& k = ctrl->CaretAt(caret);
+            const int64_t start = std::clamp<int64_t>(k.lineStart, 0, ctrl->m_textLength);
+            for (int64_t i = start; i < ctrl->m_textLength && (ctrl->m_text[size_t(i)] == L' ' ||
+                                                               ctrl->m_text[size_t(i)] == L'\t'); ++i)
+                indentation.push_back(ctrl->m_text[size_t(i)]);
+        }
+        const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+        if (typed)
+            ctrl->InsertLineAfterCaret(caret, several, wxString(indentation.data(), indentation.size()));
+        return typed;
+    }
+    if (ctrl->AutoCloseTag(w, caret, true)) {
+        const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+        if (typed)
+            ctrl->AutoCloseTag(w, caret, false);
+        return typed;
+    }
+    if (ctrl->CheckAutoClosedChar(w, 0, several, caret)) {
+        UpdateCaretStatusForPane(m_activePane);
+        return 1;
+    }
+    const bool pair = ctrl->AutoCloseBrace(w, caret, true);
+    const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
+    if (typed && pair)
+        ctrl->AutoCloseBrace(w, caret, false);
+    return typed;
 }
 
 int zvView::BeginEdit(bool scroll, bool runCorrection, bool closeGroups)
@@ -512,8 +546,13 @@ int zvView::TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping
     } else {
         d.selectionStart = d.selectionEnd = d.anchor = d.caretPos = caretAfter;
     }
-    if (change != 0)
+    if (change != 0) {
         NotifyTextChangedForPane(pane, true, p, change, number);
+        // Pending automatic closing characters behind the caret move with it.
+        for (int64_t& slot : ctrl->m_autoClosePos)
+            if (slot >= p)
+                slot += change;
+    }
 
     if (corrected) {
         doc->Replace(this, UNDO_GROUP_CLOSE, p, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);

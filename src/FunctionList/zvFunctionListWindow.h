@@ -6,6 +6,8 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
+
 class zvFunctionListWindow : public wxPanel {
 public:
     zvFunctionListWindow(int colourSet, wxEvtHandler* handler, wxWindow* parent, wxWindowID id,
@@ -18,6 +20,8 @@ public:
     wxEvtHandler* GetHandler() const { return m_handler; }
     // Frees the results held per file and empties the panel.
     void ClearResults() {}
+    // Marks the entry that holds the caret's line of the view's document.
+    void UpdateCurrentEntry(class zvView* /*view*/, int64_t /*line*/) {}
 
 private:
     int m_colourSet = 0;

@@ -5,6 +5,8 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
+
 class JSONManager : public wxPanel {
 public:
     JSONManager(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -13,4 +15,9 @@ public:
         : wxPanel(parent, id, pos, size, style, name)
     {
     }
+    // Busy while it parses a document; then it follows no caret.
+    bool IsBusy() const { return false; }
+    // Selects the node at an offset of the document it shows (another
+    // document's offset is ignored).
+    void SelectNodeAtOffset(class zvDocument* /*doc*/, int64_t /*offset*/) {}
 };
