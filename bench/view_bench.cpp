@@ -210,7 +210,7 @@ int main(int argc, char** argv)
     { void BenchTypingAids(zvView*); BenchTypingAids(view); }
     { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
     { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
-    void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl);
+    { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
     view->Detach();
     delete view;
     doc->GetFile().Close();
