@@ -26,7 +26,7 @@ void BenchTypingAids(zvView* view)
     int found = 0;
     auto t0 = Clock::now();
     for (int i = 0; i < rounds; ++i)
-        found += view->CollectWordCompletions(matches, "li") ? 1 : 0;
+        found += view->CollectWordCompletions(matches, "qu") ? 1 : 0;
     const double perCall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / rounds;
     int words = 0;
     for (size_t i = 0; i + 1 < matches.size() && matches[i] != 0; ++i)
