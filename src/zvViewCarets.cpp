@@ -579,8 +579,8 @@ bool zvView::ReplaceLoadedTextForPane(int pane, const wchar_t* chars, int64_t co
     }
     if (pattern)
         ctrl->SetHighlightAllPattern(*pattern);
-    if (pane == m_activePane)
-        UpdateFoundHighlights(true);
+    // The pane's found ranges come back with the new text.
+    ShowFoundHighlightsForPane(pane, false);
     if (IsOffsetInLoadedTextForPane(pane, showOffset)) {
         const int64_t index = OffsetToCharIndexForPane(pane, showOffset);
         wxMutexLocker lock(textCtrlMutex());

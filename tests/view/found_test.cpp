@@ -207,6 +207,19 @@ TEST_F(Found, OnlyRangesInTheLoadedTextReachTheControl)
     EXPECT_TRUE(CtrlRanges(view.GetTextCtrl(0)).empty());
 }
 
+// Text put into the pane anew keeps the pane's found ranges, shown again.
+TEST_F(Found, RangesComeBackWhenTheLoadedTextIsReplaced)
+{
+    FoundView& view = Open("alpha beta gamma\n");
+    ASSERT_TRUE(view.LoadSegmentForPane(0, 0, 1000));
+    view.AddFound(6, 10);
+    const std::wstring text = L"alpha beta gamma\n";
+    EXPECT_TRUE(view.ReplaceLoadedTextForPane(0, text.data(), int64_t(text.size()), 0));
+    using R = std::vector<std::pair<int64_t, int64_t>>;
+    EXPECT_EQ((R{{6, 10}}), Ranges(view));
+    EXPECT_EQ((R{{6, 10}}), CtrlRanges(view.GetTextCtrl(0)));
+}
+
 TEST_F(Found, CurrentMatchAndClearing)
 {
     FoundView& view = Open(Lines(20));
