@@ -35,10 +35,12 @@ constexpr int kMapShowBookmarks = 20521;
 constexpr int kMapShowFolding = 20522;
 constexpr int kMapRepositionCaret = 20523;
 constexpr int64_t kPathScanLimit = 2000;
+constexpr int64_t kLongestPath = 4096;  // PATH_MAX
 
 bool IsRegularFile(const wxString& path)
 {
-    if (path.empty())
+    // A zero character would end the name early and name another file.
+    if (path.empty() || path.find(wxUniChar(0)) != wxString::npos)
         return false;
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(std::string(path.fn_str())), error);
@@ -106,6 +108,9 @@ wxString zvTextCtrl::GetPathUnderCaret()
         const Caret& c = m_carets.front();
         const int64_t length = std::min<int64_t>(m_textLength, int64_t(m_text.size()));
         if (c.selStart < c.selEnd && c.selEnd <= length) {
+            // No longer selection names a file.
+            if (c.selEnd - c.selStart > kLongestPath)
+                return wxString();
             candidate.assign(m_text.data() + c.selStart, size_t(c.selEnd - c.selStart));
         } else {
             const int64_t caret = std::clamp<int64_t>(c.index, 0, length);

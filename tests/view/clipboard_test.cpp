@@ -458,6 +458,8 @@ TEST_F(Clipboard, PathUnderCaretNamesRegularFilesOnly)
         {"missing", "see /no/such/file.txt now", 6, false},
         {"home", "open ~/notes.txt", 8, true},
         {"beside the document", "open beside.txt", 7, true},
+        // The name would end at the zero and name another file.
+        {"zero inside", std::string("/etc/hosts\0x", 12), 2, false},
     };
     for (const PathCase& c : cases) {
         const std::wstring wide = Wide(c.text);
@@ -475,6 +477,15 @@ TEST_F(Clipboard, PathUnderCaretNamesRegularFilesOnly)
         ctrl->GetMainCaret().index = 3;
         return ctrl->GetPathUnderCaret();
     }());
+    // A selection is the candidate as it stands.
+    const std::wstring sentence = L"at /etc/hosts.";
+    ctrl->SetText(sentence.data(), int64_t(sentence.size()));
+    ctrl->GetMainCaret().selStart = 3;
+    ctrl->GetMainCaret().selEnd = 13;
+    EXPECT_EQ("/etc/hosts", ctrl->GetPathUnderCaret());
+    ctrl->GetMainCaret().selEnd = 14;
+    EXPECT_TRUE(ctrl->GetPathUnderCaret().empty());
+    ctrl->GetMainCaret().selStart = ctrl->GetMainCaret().selEnd = 0;
     // Two carets: none.
     const std::wstring hosts = L"/etc/hosts";
     ctrl->SetText(hosts.data(), int64_t(hosts.size()));
