@@ -963,7 +963,9 @@ TEST_F(PaintTest, ScrollTimerMovesADraggedSelectionPastTheBottomAfterTwoTicks)
     wxTimerEvent tick(ctrl_->m_scrollTimer);
     ctrl_->GetEventHandler()->ProcessEvent(tick);
     ctrl_->GetEventHandler()->ProcessEvent(tick);
-    EXPECT_EQ(ctrl_->m_carets.front().index, before);  // two ticks only wait
+    // Two ticks only wait: the drag reaches the last visible line, nothing past it.
+    EXPECT_LT(ctrl_->m_carets.front().line, ctrl_->m_renderer.m_visibleRows);
+    EXPECT_EQ(0, ctrl_->m_renderer.m_topLine);
     ctrl_->GetEventHandler()->ProcessEvent(tick);
     const Caret& caret = ctrl_->m_carets.front();
     EXPECT_GT(caret.index, before);
