@@ -91,6 +91,7 @@ void zvView::OnPaneSize(wxSizeEvent& event)
     if (ours)
         ActivatePaneOfWindow(resized, false);
     zvTextCtrl* ctrl = GetActiveTextCtrl();
+    bool laidOut = false;
     if (ours && ctrl && m_frame) {
         if (m_previewWindow && m_previewMode == 1) {
             // The browser covers the whole document window.
@@ -102,8 +103,12 @@ void zvView::OnPaneSize(wxSizeEvent& event)
         }
         ctrl->UpdateClientSize();
         UpdateVerticalScrollbarForPane(m_activePane);
+        laidOut = ctrl == resized;
     }
     if (remembered)
         ActivatePaneOfWindow(remembered, false);
-    event.Skip();
+    // The control's own size handler would lay the same text out a second
+    // time (a whole segment with word wrap): it runs only when the view did
+    // not.
+    event.Skip(!laidOut);
 }
