@@ -5,6 +5,7 @@
 #include "main.h"
 
 #include <sys/stat.h>
+#include <gdk/gdk.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/datetime.h>
@@ -94,7 +95,14 @@ wxString ModificationText(const wxString& path)
     return _("Mod: ") + when.Format("%x") + _(" ") + when.Format("%X");
 }
 
-wxString CapsText() { return wxGetKeyState(WXK_CAPITAL) ? wxString(_("CAP")) : wxString(); }
+wxString CapsText()
+{
+    // Without a display server there is no keyboard to ask, and the toolkit's
+    // key-state query would crash.
+    if (!gdk_display_get_default())
+        return wxString();
+    return wxGetKeyState(WXK_CAPITAL) ? wxString(_("CAP")) : wxString();
+}
 
 } // namespace
 
