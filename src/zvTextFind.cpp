@@ -15,6 +15,7 @@
 #include "zvFindReplace.h"
 #include "zvQuickFindPanel.h"
 #include "zvView.h"
+#include "zvViewText.h"
 
 namespace {
 
@@ -613,18 +614,7 @@ void zvTextCtrl::OnCompletionKeyDown(wxKeyEvent& event)
 
 int zvTextCtrl::MapKeypadKey(int code)
 {
-    switch (code) {
-    case WXK_NUMPAD_ENTER: return WXK_RETURN;
-    case WXK_NUMPAD_INSERT: return WXK_INSERT;
-    case WXK_NUMPAD_DELETE: return WXK_DELETE;
-    case WXK_NUMPAD_LEFT: return WXK_LEFT;
-    case WXK_NUMPAD_UP: return WXK_UP;
-    case WXK_NUMPAD_RIGHT: return WXK_RIGHT;
-    case WXK_NUMPAD_DOWN: return WXK_DOWN;
-    case WXK_NUMPAD_PAGEUP: return WXK_PAGEUP;
-    case WXK_NUMPAD_PAGEDOWN: return WXK_PAGEDOWN;
-    default: return code;
-    }
+    return MapNumpadKey(code);
 }
 
 void zvTextCtrl::OnCompletionChar(wxKeyEvent& event)

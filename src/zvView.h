@@ -1204,6 +1204,7 @@ public:
     void SetPaneDropTarget(int pane);
     // The view's record of the selection follows the control's mouse selection.
     void SyncMouseSelection(int pane);
+    void PlaceCaretAtPress(zvTextCtrl* ctrl, int pane, wxMouseEvent& event);
     void OnPaneDragMoved(zvTextCtrl* ctrl);
     bool CtrlClickCarets(int pane, zvTextCtrl* ctrl, const wxPoint& at);
     // Drags the pane's selection from the press point; then moves or copies it.

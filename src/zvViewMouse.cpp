@@ -473,6 +473,21 @@ void zvView::OnPaneMotion(wxMouseEvent& event)
 
 // ---- middle and right buttons ----------------------------------------------------------------------
 
+// A middle or right press moves the caret to the point, like a plain click
+// that starts no selection.
+void zvView::PlaceCaretAtPress(zvTextCtrl* ctrl, int pane, wxMouseEvent& event)
+{
+    ctrl->SetFocus();
+    ctrl->MoveCaretToPoint(event.GetPosition());
+    ctrl->NotifyCaretMoved();
+    m_mouseSelection = -1;
+    SyncMouseSelection(pane);
+    UpdateFoundHighlights(false);
+    GetActivePaneRef().LeaveAutoColumnMode();
+    UpdateCaretStatus();
+    event.Skip();
+}
+
 void zvView::OnPaneMiddleDown(wxMouseEvent& event)
 {
     const int pane = PaneOfCtrl(event.GetEventObject());
@@ -485,15 +500,7 @@ void zvView::OnPaneMiddleDown(wxMouseEvent& event)
         return;
     if (IsSplit())
         SetActivePane(pane);
-    ctrl->SetFocus();
-    ctrl->MoveCaretToPoint(event.GetPosition());
-    ctrl->NotifyCaretMoved();
-    m_mouseSelection = -1;
-    SyncMouseSelection(pane);
-    UpdateFoundHighlights(false);
-    GetActivePaneRef().LeaveAutoColumnMode();
-    UpdateCaretStatus();
-    event.Skip();
+    PlaceCaretAtPress(ctrl, pane, event);
 }
 
 void zvView::OnPaneMiddleUp(wxMouseEvent& event)
@@ -539,15 +546,7 @@ void zvView::OnPaneRightDown(wxMouseEvent& event)
         EditBookmarkName(GetLineOffsetForPane(pane, line));
         return;
     }
-    ctrl->SetFocus();
-    ctrl->MoveCaretToPoint(event.GetPosition());
-    ctrl->NotifyCaretMoved();
-    m_mouseSelection = -1;
-    SyncMouseSelection(pane);
-    UpdateFoundHighlights(false);
-    GetActivePaneRef().LeaveAutoColumnMode();
-    UpdateCaretStatus();
-    event.Skip();
+    PlaceCaretAtPress(ctrl, pane, event);
 }
 
 void zvView::OnPaneRightUp(wxMouseEvent& event)
