@@ -1190,6 +1190,7 @@ public:
     // -- pane mouse and drag events (zvViewMouse.cpp) --
     // The pane whose control is the source, -1 none.
     int PaneOfCtrl(const wxObject* source) const;
+    zvTextCtrl* PaneCtrlOfEvent(wxEvent& event, int& pane);
     // True when a deferred template was withdrawn or template fields are active.
     bool IsCommandBlocked();
     // The triple click: the line at the caret (with Control alone, as a caret).

@@ -242,16 +242,25 @@ void zvView::OnPaneKeyUp(wxKeyEvent& event)
     event.Skip();
 }
 
+// The pane control an input event came from; an event of no pane control
+// goes on unhandled and answers null.
+zvTextCtrl* zvView::PaneCtrlOfEvent(wxEvent& event, int& pane)
+{
+    pane = PaneOfCtrl(event.GetEventObject());
+    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
+    if (!ctrl)
+        event.Skip();
+    return ctrl;
+}
+
 // ---- left button --------------------------------------------------------------------------------
 
 void zvView::OnPaneLeftDown(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (CommitControlEdit())
         return;
     if (ctrl->m_placeholders.mode == 1)
@@ -338,12 +347,10 @@ void zvView::OnPaneLeftDown(wxMouseEvent& event)
 
 void zvView::OnPaneLeftUp(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (IsCommandBlocked())
         return;
     const wxPoint up = event.GetPosition();
@@ -372,12 +379,10 @@ void zvView::OnPaneLeftUp(wxMouseEvent& event)
 
 void zvView::OnPaneLeftDClick(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (IsCommandBlocked())
         return;
     const wxPoint at = event.GetPosition();
@@ -437,12 +442,10 @@ bool zvView::SelectLineByClick(bool controlOnly)
 
 void zvView::OnPaneMotion(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (ctrl->m_placeholders.mode != 0)
         return;
     const wxPoint at = event.GetPosition();
@@ -490,12 +493,10 @@ void zvView::PlaceCaretAtPress(zvTextCtrl* ctrl, int pane, wxMouseEvent& event)
 
 void zvView::OnPaneMiddleDown(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (WithdrawDeferredTemplate())
         return;
     if (IsSplit())
@@ -505,12 +506,10 @@ void zvView::OnPaneMiddleDown(wxMouseEvent& event)
 
 void zvView::OnPaneMiddleUp(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (IsCommandBlocked())
         return;
     ctrl->EndTextPress(event);
@@ -527,12 +526,10 @@ void zvView::OnPaneMiddleUp(wxMouseEvent& event)
 
 void zvView::OnPaneRightDown(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (WithdrawDeferredTemplate())
         return;
     if (IsSplit())
@@ -551,12 +548,10 @@ void zvView::OnPaneRightDown(wxMouseEvent& event)
 
 void zvView::OnPaneRightUp(wxMouseEvent& event)
 {
-    const int pane = PaneOfCtrl(event.GetEventObject());
-    zvTextCtrl* ctrl = pane >= 0 ? GetTextCtrl(pane) : nullptr;
-    if (!ctrl) {
-        event.Skip();
+    int pane = -1;
+    zvTextCtrl* ctrl = PaneCtrlOfEvent(event, pane);
+    if (!ctrl)
         return;
-    }
     if (IsCommandBlocked())
         return;
     ctrl->EndTextPress(event);
