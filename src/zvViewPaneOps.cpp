@@ -818,10 +818,10 @@ bool zvView::IsSegmentAtFileEndForPane(int pane) const
     return !ctrl || ctrl->m_segmentAtDocumentEnd != 0;
 }
 
-int64_t zvView::MoveCaretToMarginLine(int64_t /*y*/)
+int64_t zvView::MoveCaretToMarginLine(int64_t y)
 {
-    // The control has no margin hit test yet.
-    return 0;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    return ctrl && ctrl->MoveCaretToMarginLine(wxPoint(0, int(y))) ? 1 : 0;
 }
 
 bool zvView::IsTextLoadedForPane(int pane) const
@@ -932,15 +932,21 @@ bool zvView::HitTestLastPoint(wxPoint& point, int64_t& index)
 {
     point = m_lastPoint;
     index = -1;
-    // The control has no hit test for the view yet: no index is found.
-    return false;
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl)
+        return false;
+    index = ctrl->HitTestForView(m_lastPoint);
+    return true;
 }
 
 bool zvView::MoveCaretToPoint(const wxPoint& point, bool /*extend*/)
 {
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    if (!ctrl)
+        return false;
     m_lastPoint = point;
-    // The control cannot place a caret at a point for the view yet.
-    return false;
+    ctrl->MoveCaretToPoint(point);
+    return true;
 }
 
 bool zvView::GetParagraphRange(int64_t& start, int64_t& end)
