@@ -22,6 +22,9 @@
 
 class zvMain;
 class zvSortProcess;
+class zvTextConversion;
+struct zvRewriteOptions;
+struct zvRewriteResult;
 namespace qrl { class NetManager; }
 
 // Choices of the file dialog carried into a document created for a file.
@@ -385,6 +388,14 @@ public:
                              bool pairMode, int64_t* endPosition, int32_t rescan, FindOptions& options,
                              bool highlightReplaced, bool* touched, Abortable* abortable, int32_t batchFlags,
                              int64_t countBefore);
+
+    // ==== streaming rewrite of a range (zvTextRewrite.cpp) ==================
+    // Runs the conversion over [start, end) of the working file in one pass
+    // with one undo batch (see zvTextRewrite.h). Pending pane edits must
+    // have been written back. False when it failed; the result says how far
+    // it came. Panes and the line index are the caller's (zvView::RewriteRange).
+    bool RewriteRange(zvView* view, int64_t start, int64_t end, zvTextConversion& conversion,
+                      const zvRewriteOptions& options, zvRewriteResult& result);
 
     // ==== undo history, steps and batches (zvUndo*.cpp) ======================
     bool AddStep(wxView* view, int32_t type, int64_t position, uint8_t restoreSelection, uint8_t keepHighlights,

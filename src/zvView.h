@@ -30,6 +30,9 @@ class zvMain;
 class zvView;
 class zvDocument;
 class wxWebView;
+class zvTextConversion;
+struct zvRewriteOptions;
+struct zvRewriteResult;
 
 // The document window of a view.
 #include "zvMDIChildFrame.h"
@@ -738,6 +741,21 @@ public:
     }
     // Replaces the active pane's main selection (or inserts at its caret).
     bool InsertTextAtSelection(const wxString& text);
+    // Streams [start, end) of the document through a conversion in one pass
+    // and one undo batch (zvTextRewrite.h): every pane's pending edits go to
+    // the file first; afterwards the line index, this pane (keeping its
+    // first visible line) and every other pane of the document follow, and
+    // the document is marked modified. Caret and selection are the caller's
+    // (result.mappedOffset follows options.follow). False when it failed or
+    // changed nothing usable; result.error and result.fileTouched say what
+    // to report.
+    bool RewriteRangeForPane(int pane, int64_t start, int64_t end, zvTextConversion& conversion,
+                             const zvRewriteOptions& options, zvRewriteResult& result);
+    bool RewriteRange(int64_t start, int64_t end, zvTextConversion& conversion, const zvRewriteOptions& options,
+                      zvRewriteResult& result)
+    {
+        return RewriteRangeForPane(m_activePane, start, end, conversion, options, result);
+    }
 
     // -- offsets, bookmarks and the line index after edits (zvViewLines.cpp) --
     // The document offset just after length characters of text written at
