@@ -393,4 +393,25 @@ TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)
     EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024) << "sizeof(VisualLine) = " << sizeof(VisualLine);
 }
 
+TEST_F(ColourCacheTest, ShortMarkdownLinesHoldTheirStatesInTheRecords)
+{
+    // The same in a markdown document, with paragraphs, headings, list
+    // items and quotes: every line's state packs into its record.
+    constexpr int32_t kNotes = 2;
+    const wchar_t* const kinds[] = {L"a\n", L"# b\n", L"- c\n", L"> d\n", L"\n"};
+    std::wstring text;
+    for (int i = 0; text.size() < 410000; ++i)
+        text += kinds[i % 5];
+    const size_t before = mallinfo2().uordblks;
+    Load(text, kNotes);
+    Build();
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_GE(ctrl_->m_lineCount, 100000);
+    int64_t owned = 0;
+    for (int64_t i = 0; i < ctrl_->m_lineCount; ++i)
+        owned += ctrl_->m_lines[static_cast<size_t>(i)].markdownState ? 1 : 0;
+    EXPECT_EQ(owned, 0);
+    EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024);
+}
+
 }  // namespace
