@@ -393,6 +393,23 @@ TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)
     EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024) << "sizeof(VisualLine) = " << sizeof(VisualLine);
 }
 
+TEST_F(ColourCacheTest, LongLinesOfQuoteMarkersLayOutAndPaint)
+{
+    // Lines of 100,000 ">" (each one a marker that restarts the column)
+    // above a setext underline: laid out and painted like any other text.
+    constexpr int32_t kNotes = 2;
+    std::wstring text(100000, L'>');
+    text += L"\n";
+    text += std::wstring(100000, L'>');
+    text += L" x\n===\nend\n";
+    Load(text, kNotes);
+    Build();
+    ASSERT_GE(ctrl_->m_lineCount, 4);
+    EXPECT_FALSE(Row(0).empty());
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[static_cast<size_t>(ctrl_->m_lineCount - 1)])
+                    .IsBlockQuote());
+}
+
 TEST_F(ColourCacheTest, ShortMarkdownLinesHoldTheirStatesInTheRecords)
 {
     // The same in a markdown document, with paragraphs, headings, list
