@@ -34,7 +34,6 @@ private:
     void Plain(wchar_t c, std::wstring& out);
     void Undecided(std::wstring& out);
     EscapeMode m_mode;
-    bool m_inTag = false;
     // "<" and the tag characters after it while it is not known whether a
     // ">" closes them.
     std::wstring m_pending;
