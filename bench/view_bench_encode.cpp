@@ -70,23 +70,25 @@ void BenchBase64(zvView& view, const std::string& path)
     view.LoadSegmentForPane(0, 0, view.GetPaneData(0).segmentLength);
     view.SetSelectionForPane(0, 0, bytes);
     ResetHighWater();
+    const long encodeBefore = HighWaterKiB();
     t0 = Clock::now();
     view.EncodeBase64();
     const double encodeSeconds = Since(t0);
     const long encodePeak = HighWaterKiB();
     const int64_t grown = doc->GetFileLength() - length;
     std::printf("Base64 of %lld bytes through the file: %.2f s, base64 %.2f s + cp %.2f s, ratio %.2f; "
-                "file grew by %lld bytes (base64 wrote %zu); peak RSS %ld KiB (budget %d)\n",
+                "file grew by %lld bytes (base64 wrote %zu); peak RSS %ld KiB (%ld before, budget %d more)\n",
                 (long long)bytes, encodeSeconds, toolSeconds, cpSeconds,
                 encodeSeconds / std::max(toolSeconds + cpSeconds, 1e-9), (long long)grown,
-                tool.out.size() - (tool.out.empty() ? 0 : 1) - bytes, encodePeak, 160 * 1024);
+                tool.out.size() - (tool.out.empty() ? 0 : 1) - bytes, encodePeak, encodeBefore, 160 * 1024);
 
     ResetHighWater();
+    const long undoBefore = HighWaterKiB();
     t0 = Clock::now();
     doc->UndoOrRedo(&view, true);
     const double undoSeconds = Since(t0);
-    std::printf("undo of the Base64 encoding: %.2f s, cp %.2f s, ratio %.2f; length back: %s; peak RSS %ld KiB\n",
+    std::printf("undo of the Base64 encoding: %.2f s, cp %.2f s, ratio %.2f; length back: %s; peak RSS %ld KiB (%ld before)\n",
                 undoSeconds, cpSeconds, undoSeconds / std::max(cpSeconds, 1e-9),
-                doc->GetFileLength() == length ? "yes" : "NO", HighWaterKiB());
+                doc->GetFileLength() == length ? "yes" : "NO", HighWaterKiB(), undoBefore);
     view.SetSelectionForPane(0, 0, 0);
 }
