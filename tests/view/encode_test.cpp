@@ -245,6 +245,65 @@ TEST_F(EncodeTest, GuidsInFourForms)
     }
 }
 
+// With several carets the same value goes to every caret, in one undo step.
+TEST_F(EncodeTest, OneGuidAtEveryCaret)
+{
+    ASSERT_NE(nullptr, Open("a|\nb|\nc|\n"));
+    zvTextCtrl* ctrl = view_->GetActiveTextCtrl();
+    for (int k = 0; k < 3; ++k) {
+        while (int(ctrl->CaretCount()) <= k)
+            ctrl->AddCaret();
+        ctrl->SetCaretSelection(1 + 3 * k, 1 + 3 * k, k, true, true, false);
+    }
+    view_->SyncCaretList();
+    Command(ID_GUIDGEN_RAWVALUE);
+    const std::string text = Text();
+    const std::regex line("([abc])([0-9A-F-]{36})\\|");
+    std::vector<std::string> values;
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+        values.push_back((*it)[2]);
+    ASSERT_EQ(3u, values.size()) << text;
+    EXPECT_EQ(values[0], values[1]);
+    EXPECT_EQ(values[0], values[2]);
+    Undo();
+    EXPECT_EQ("a|\nb|\nc|\n", Text());
+}
+
+// A page larger than the loaded text streams through the working file; its
+// script lines end with the document's CR LF.
+TEST_F(EncodeTest, ProtectorOnALargePage)
+{
+    std::string body;
+    while (body.size() < 3u * 1024 * 1024)
+        body += "<p>caf\xc3\xa9 \xe2\x82\xac</p>\r\n";
+    const std::string page = "head\r\n<html>" + body + "</html>tail\r\n";
+    ASSERT_NE(nullptr, Open(page, "large-page.html"));
+    ASSERT_EQ(0, doc_->GetLineTerminator());
+    ASSERT_FALSE(view_->IsWholeFileLoaded());
+    Command(ID_HTML_PROTECTOR);
+    ASSERT_TRUE(asker_.messages.empty());
+    ASSERT_TRUE(doc_->Save());
+    const std::string saved = zvtest::ReadFile(path_);
+    ASSERT_EQ(0u, saved.find("head\r\n<!DOCTYPE HTML PUBLIC"));
+    EXPECT_EQ(std::string::npos, saved.find("<p>"));
+    EXPECT_NE(std::string::npos,
+              saved.find("document.write(unescape(\"%3C%68%74%6D%6C%3E"
+                         "%3C%70%3E%63%61%66%E9%20%u20AC%3C%2F%70%3E%0D%0A"
+                         "%3C%70%3E%63%61%66%E9%20%u20AC%3C%2F%70%3E%0D%0A"
+                         "%3C%70%3E%63\"));\r\n"));
+    const std::string end = "\"));\r\n</SCRIPT>\r\ntail\r\n";
+    EXPECT_EQ(saved.size() - end.size(), saved.rfind(end));
+    // Every script line but the last holds 40 characters.
+    size_t lines = 0;
+    for (size_t at = saved.find("document.write"); at != std::string::npos; at = saved.find("document.write", at + 1))
+        ++lines;
+    // Each 18-byte piece of the body is 15 characters.
+    const size_t blockChars = 6 + body.size() / 18 * 15 + 7;
+    EXPECT_EQ((blockChars + 39) / 40, lines);
+    Undo();
+    EXPECT_TRUE(page == Text());
+}
+
 TEST_F(EncodeTest, ProtectorWritesThePageAsScript)
 {
     ASSERT_NE(nullptr, Open("before\n<html></html>\nafter\n"));
