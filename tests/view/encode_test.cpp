@@ -320,6 +320,15 @@ TEST_F(EncodeTest, ProtectorWritesThePageAsScript)
     EXPECT_EQ("before\n<html></html>\nafter\n", Text());
     manager_->CloseDocuments(true);
 
+    // A "</html>" before the first "<html" closes nothing: the block ends
+    // at the first one after it.
+    ASSERT_NE(nullptr, Open("</html><html>x</html>"));
+    Command(ID_HTML_PROTECTOR);
+    const std::string text = Text();
+    EXPECT_EQ(0u, text.find("</html><!DOCTYPE"));
+    EXPECT_NE(std::string::npos, text.find("(\"%3C%68%74%6D%6C%3E%78%3C%2F%68%74%6D%6C%3E\")"));
+    manager_->CloseDocuments(true);
+
     for (const char* page : {"<HTML></HTML>\n", ""}) {
         asker_.messages.clear();
         ASSERT_NE(nullptr, Open(page));
