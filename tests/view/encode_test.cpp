@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 
+#include <ctime>
 #include <regex>
 #include <set>
 #include <string>
@@ -394,6 +395,30 @@ TEST_F(EncodeTest, LargeSelectionUrlRoundTrip)
     EXPECT_TRUE(original == Text());
     Undo();
     EXPECT_TRUE(encoded == Text());
+}
+
+} // namespace
+
+namespace {
+
+// The view's date and time patterns read the local clock.
+TEST(UserDateTime, PatternsFollowTheClock)
+{
+    const std::time_t before = std::time(nullptr);
+    const wxString date = zvView::FormatUserDate("yyyy-MM-dd 'H'");
+    const wxString time = zvView::FormatUserTime("HH:mm d");
+    const std::time_t after = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&after, &local);
+    char expected[32];
+    std::strftime(expected, sizeof expected, "%Y-%m-%d H", &local);
+    // A day that turned between the two readings is the one case to allow.
+    if (before / 86400 == after / 86400) {
+        EXPECT_EQ(wxString(expected), date);
+    }
+    EXPECT_EQ(7u, time.size());
+    EXPECT_EQ(":", time.substr(2, 1));
+    EXPECT_EQ(" d", time.substr(5));
 }
 
 } // namespace
