@@ -126,6 +126,7 @@ void zvMain::CheckOutsideChanges()
         // When no view is free the change stays unread for a later check:
         // reading it here would lose it, or reload without a question.
         std::vector<zvTextCtrl*> freeCtrls;
+        std::vector<zvView*> freeViews;
         bool anyFree = doc->GetViews().empty();
         for (zvView* view : doc->GetViews()) {
             zvTextCtrl* ctrl = ActiveControl(view);
@@ -141,6 +142,7 @@ void zvMain::CheckOutsideChanges()
             if (ctrl && asked != m_idleAskedCtrls.end())
                 continue;
             anyFree = true;
+            freeViews.push_back(view);
             if (ctrl)
                 freeCtrls.push_back(ctrl);
         }
@@ -148,8 +150,16 @@ void zvMain::CheckOutsideChanges()
             continue;
         for (zvTextCtrl* ctrl : freeCtrls)
             m_idleAskedCtrls.emplace_back(ctrl);
-        if (doc->CheckFileChanged())
-            ReactToOutsideChange(doc, true);
+        // The views ask in their windows' notification bars, as a pane
+        // taking the focus does.
+        if (freeViews.empty()) {
+            if (doc->CheckFileChanged())
+                ReactToOutsideChange(doc, true);
+            continue;
+        }
+        for (zvView* view : freeViews)
+            if (IsStillOpen(manager, doc))
+                view->CheckFileChanged(true);
     }
     m_inOutsideCheck = false;
 }
