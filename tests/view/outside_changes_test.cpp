@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "ScreenShot.h"
 #include "TestEnv.h"
 #include "main.h"
 #include "zvDoc.h"
@@ -125,6 +126,9 @@ TEST_F(OutsideChangesTest, ChangedFileShowsTheBarAndYesReloads)
     ChangeOnDisk("second version\n");
     FocusPane();
     ASSERT_NE(nullptr, Bar());
+    frame_->Show();
+    zvtest::SettleWindows();
+    zvtest::SaveScreen("outside_changes_bar");
     // A further change while the bar shows raises no second one.
     ChangeOnDisk("third version\n");
     FocusPane();
