@@ -126,7 +126,6 @@ void zvMain::CheckOutsideChanges()
         // When no view is free the change stays unread for a later check:
         // reading it here would lose it, or reload without a question.
         std::vector<zvTextCtrl*> freeCtrls;
-        std::vector<zvView*> freeViews;
         bool anyFree = doc->GetViews().empty();
         for (zvView* view : doc->GetViews()) {
             zvTextCtrl* ctrl = ActiveControl(view);
@@ -142,7 +141,6 @@ void zvMain::CheckOutsideChanges()
             if (ctrl && asked != m_idleAskedCtrls.end())
                 continue;
             anyFree = true;
-            freeViews.push_back(view);
             if (ctrl)
                 freeCtrls.push_back(ctrl);
         }
@@ -150,16 +148,8 @@ void zvMain::CheckOutsideChanges()
             continue;
         for (zvTextCtrl* ctrl : freeCtrls)
             m_idleAskedCtrls.emplace_back(ctrl);
-        // The views ask in their windows' notification bars, as a pane
-        // taking the focus does.
-        if (freeViews.empty()) {
-            if (doc->CheckFileChanged())
-                ReactToOutsideChange(doc, true);
-            continue;
-        }
-        for (zvView* view : freeViews)
-            if (IsStillOpen(manager, doc))
-                view->CheckFileChanged(true);
+        if (doc->CheckFileChanged())
+            ReactToOutsideChange(doc, true);
     }
     m_inOutsideCheck = false;
 }

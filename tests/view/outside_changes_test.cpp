@@ -174,21 +174,6 @@ TEST_F(OutsideChangesTest, ModifiedDocumentIsNeverReloadedSilently)
     EXPECT_EQ("my edit replaced\n", Text());
 }
 
-// With "Make Changed Files Active" the main frame's idle check asks in the
-// same bar, without a dialog.
-TEST_F(OutsideChangesTest, IdleCheckAsksInTheBar)
-{
-    zvConfig::Get()->m_MakeChangedFilesActive = true;
-    frame_->SetOutsideChangeInterval(0);
-    ASSERT_NE(nullptr, Open("idle\n"));
-    ChangeOnDisk("changed while idle\n");
-    frame_->CheckOutsideChanges();
-    ASSERT_NE(nullptr, Bar());
-    EXPECT_TRUE(asker_.messages.empty());
-    Press(wxID_YES);
-    EXPECT_EQ("changed while idle\n", Text());
-}
-
 TEST_F(OutsideChangesTest, DeletedFileAskedOnceWhenKept)
 {
     ASSERT_NE(nullptr, Open("soon gone\n"));
