@@ -377,6 +377,24 @@ TEST_F(EncodeTest, LargeSelectionMatchesTheSystemTool)
     EXPECT_TRUE(original == zvtest::ReadFile(path_));
 }
 
+// A refusal over a selection beyond the loaded text is found before
+// anything is written: the file stays as it was and nothing is recorded.
+TEST_F(EncodeTest, LargeRefusalWritesNothing)
+{
+    std::string original;
+    while (original.size() < 3u * 1024 * 1024)
+        original += "QUJD\n";
+    original += "/w==\n";
+    ASSERT_NE(nullptr, Open(original, "large-b64.txt"));
+    ASSERT_FALSE(view_->IsWholeFileLoaded());
+    SelectAll();
+    Command(ID_EDIT_DECODE64);
+    ASSERT_EQ(1u, asker_.messages.size());
+    EXPECT_EQ("The decoded data is not UTF-8 text.", asker_.messages[0]);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_TRUE(original == Text());
+}
+
 // URL encoding of a large selection streams as well, a tag state and
 // escapes crossing every block.
 TEST_F(EncodeTest, LargeSelectionUrlRoundTrip)
