@@ -200,7 +200,6 @@ void zvView::RemoveBlockComment()
                 doc->DropUndoSince(mark);
             SetSelectionForPane(pane, s, s, true, true);
             ScrollToPositionForPane(pane, top, 0);
-            UpdateCaretStatusForPane(pane);
             return;
         }
     }

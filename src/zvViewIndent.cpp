@@ -137,7 +137,6 @@ bool zvView::InsertAtLineStarts(const wchar_t* text, int64_t length)
                  0);
     doc->Replace(this, UNDO_GROUP_CLOSE, caret, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
     ScrollToPositionForPane(pane, top, 0);
-    UpdateCaretStatusForPane(pane);
     return true;
 }
 
@@ -204,7 +203,6 @@ bool zvView::RemoveIndent(const wchar_t* text, int64_t count, bool indentMode)
                  0);
     doc->Replace(this, UNDO_GROUP_CLOSE, caret, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
     ScrollToPositionForPane(pane, top, 0);
-    UpdateCaretStatusForPane(pane);
     return true;
 }
 

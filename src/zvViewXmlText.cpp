@@ -72,7 +72,6 @@ bool zvView::SurroundSelection(const wchar_t* opening, const wchar_t* closing)
     // the block comment again finds them at its ends.
     SetSelectionForPane(pane, s, GetDocumentLengthForPane(pane) - lengthBefore + e, true, true);
     ScrollToPositionForPane(pane, top, 0);
-    UpdateCaretStatusForPane(pane);
     return ok;
 }
 
