@@ -47,6 +47,14 @@ public:
         data.shiftOnly = dialogShift;
         return true;
     }
+    bool ShowHexGoToDialog(wxString& text) override
+    {
+        lastHexText = text;
+        text = dialogText;
+        return dialogOk;
+    }
+    void SetHex(bool on) { m_panes[0].hexMode = on ? 1 : 0; }
+    wxString lastHexText;
     bool ShowIndentsDialog(bool remove, int64_t& count, bool& all) override
     {
         lastIndentsDefault = count;
@@ -437,6 +445,41 @@ TEST_F(Indent, GoToPageBreaks)
     EXPECT_EQ(3, view.GetCaretPosition(0));
 }
 
+TEST_F(Indent, GoToInHexModeTakesAnOffset)
+{
+    const std::string text(1000, 'h');
+    IndentView& view = Open(text);
+    view.SetHex(true);
+    view.dialogText = "0x100";
+    ASSERT_TRUE(view.GoTo(1, 1, 0, false, false));
+    EXPECT_EQ(256, view.GetCaretPosition(0));
+    view.dialogText = "100";
+    ASSERT_TRUE(view.GoTo(1, 1, 0, false, false));
+    EXPECT_EQ(100, view.GetCaretPosition(0));
+    EXPECT_EQ("0x100", view.lastHexText);  // the last text is offered again
+    // Past the end, and a number too large to hold, go to the end.
+    view.dialogText = "99999999999999999999999";
+    ASSERT_TRUE(view.GoTo(1, 1, 0, false, false));
+    EXPECT_EQ(1000, view.GetCaretPosition(0));
+    ASSERT_TRUE(view.GoTo(12, 0, 3, false, true));
+    EXPECT_EQ(12, view.GetCaretPosition(0));
+    ASSERT_TRUE(view.GoTo(-5, 0, 3, false, true));
+    EXPECT_EQ(0, view.GetCaretPosition(0));
+    view.SetHex(false);
+}
+
+TEST_F(Indent, CrLfLinesKeepTheirEnds)
+{
+    const std::string original = "a\r\nb\r\n\r\nc";
+    IndentView& view = Open(original, 0);
+    view.SetLanguage(AddCLanguage(false));
+    view.SetSelectionForPane(0, 0, int64_t(original.size()), true, true);
+    ASSERT_TRUE(view.AddLineComment());
+    EXPECT_EQ("//a\r\n//b\r\n//\r\n//c", File(view));
+    Undo(view);
+    EXPECT_EQ(original, File(view));
+}
+
 // Larger than any segment the pane loads: the lines far below the loaded
 // text are indented, commented and reached like the near ones.
 TEST_F(Indent, LargeFileIndentsCommentsAndGoTo)
@@ -463,10 +506,10 @@ TEST_F(Indent, LargeFileIndentsCommentsAndGoTo)
     ASSERT_TRUE(view.RemoveLineComment());
     EXPECT_TRUE(SameText(text, File(view)));
 
+    // The last line, at its fifth column.
+    const int64_t lastLine = int64_t(text.rfind('\n', text.size() - 2)) + 1;
     ASSERT_TRUE(view.GoTo(kLines, 5, 0, false, true));
-    EXPECT_EQ(int64_t(text.size() - text.size() % 1) - int64_t(("row " + std::to_string(kLines - 1) +
-                                                                 " abcdefghijklmnop\n").size()) + 4,
-              view.GetCaretPosition(0));
+    EXPECT_EQ(lastLine + 4, view.GetCaretPosition(0));
     EXPECT_TRUE(asker_.messages.empty());
 }
 
