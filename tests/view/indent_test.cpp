@@ -158,6 +158,16 @@ TEST_F(Indent, WithoutSelectionTheCaretLineIsIndentedAndTheCaretMoves)
     EXPECT_EQ("a\nbb\nc\n", File(view));
 }
 
+TEST_F(Indent, TheEmptyLastLineGetsTheTextToo)
+{
+    IndentView& view = Open("a\n");
+    view.SetSelectionForPane(0, 2, 2, true, true);
+    ASSERT_TRUE(view.AddIndent(2));
+    EXPECT_EQ("a\n  ", File(view));
+    Undo(view);
+    EXPECT_EQ("a\n", File(view));
+}
+
 TEST_F(Indent, RemoveIndentsByCount)
 {
     const std::string original = "\tx\n   y\n z\nw\n";
@@ -218,6 +228,31 @@ TEST_F(Indent, LineCommentsGoOnAndComeOff)
     EXPECT_EQ("int a;\n  b();\n c\nd\n", File(view));
     Undo(view);
     EXPECT_EQ(original, File(view));
+}
+
+// The menu commands reach the operations through the view's command table.
+TEST_F(Indent, MenuCommandsCommentAndIndent)
+{
+    const std::string original = "a\nb\n";
+    IndentView& view = Open(original);
+    view.SetLanguage(AddCLanguage(false));
+    const auto run = [&](int id) {
+        view.SetSelectionForPane(0, 0, view.GetDocumentLength(), true, true);
+        wxCommandEvent event(wxEVT_MENU, id);
+        view.ProcessEvent(event);
+    };
+    run(30058);  // ID_ADD_COMMENT
+    EXPECT_EQ("//a\n//b\n", File(view));
+    run(30059);  // ID_REMOVE_COMMENT
+    EXPECT_EQ(original, File(view));
+    view.indentsCount = 2;
+    run(30009);  // ID_ADD_INDENTS
+    EXPECT_FALSE(view.lastIndentsRemove);
+    EXPECT_EQ(8, view.lastIndentsDefault);
+    EXPECT_EQ("  a\n  b\n", File(view));
+    view.indentsCount = 1;
+    run(30452);  // ID_REMOVE_INDENTS
+    EXPECT_EQ(" a\n b\n", File(view));
 }
 
 TEST_F(Indent, CommentsNeedALanguageWithMarkers)
