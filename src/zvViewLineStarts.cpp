@@ -31,7 +31,7 @@ int64_t NextTabColumn(int64_t column, const std::vector<int64_t>& tabStops)
 bool LineConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool atEnd, bool mustConsume,
                              zvTextEdits& edits)
 {
-    EditWriter out(edits);
+    EditWriter out(edits, text);
     const bool final = atEnd || mustConsume;
     size_t pos = 0;
     while (pos < count) {

@@ -17,16 +17,43 @@ namespace zvlines {
 // last one repeating; none (or a width below 1) counts 8.
 int64_t NextTabColumn(int64_t column, const std::vector<int64_t>& tabStops);
 
-// Keeps consecutive source characters as one Keep.
+// Hands the edits on in few, large pieces: consecutive kept characters as
+// one Keep, and a replacement together with the lines after it as one
+// Replace of at most kJoinChars characters, so that a change on every line
+// makes a few thousand changes of a large range instead of one a line.
 class EditWriter {
 public:
-    explicit EditWriter(zvTextEdits& edits) : m_edits(edits) {}
-    void Keep(size_t count) { m_keep += count; }
+    static constexpr size_t kJoinChars = size_t(1) << 16;
+    EditWriter(zvTextEdits& edits, const wchar_t* source) : m_edits(edits), m_source(source) {}
+    bool Keep(size_t count)
+    {
+        if (m_joining && m_text.size() + count <= kJoinChars) {
+            m_text.append(m_source + m_pos, count);
+            m_replaced += count;
+        } else {
+            if (!FlushReplace())
+                m_failed = true;
+            m_keep += count;
+        }
+        m_pos += count;
+        return true;
+    }
     bool Replace(size_t count, const wchar_t* text, size_t length)
     {
-        return Flush() && m_edits.Replace(count, text, length);
+        if (!m_joining) {
+            if (!FlushKeep())
+                return false;
+            m_joining = true;
+        }
+        m_text.append(text ? text : L"", text ? length : 0);
+        m_replaced += count;
+        m_pos += count;
+        return true;
     }
-    bool Flush()
+    bool Flush() { return FlushReplace() && FlushKeep() && !m_failed; }
+
+private:
+    bool FlushKeep()
     {
         if (m_keep == 0)
             return true;
@@ -34,10 +61,25 @@ public:
         m_keep = 0;
         return m_edits.Keep(n);
     }
-
-private:
+    bool FlushReplace()
+    {
+        if (!m_joining)
+            return true;
+        m_joining = false;
+        const size_t n = m_replaced;
+        m_replaced = 0;
+        const bool ok = m_edits.Replace(n, m_text.data(), m_text.size());
+        m_text.clear();
+        return ok;
+    }
     zvTextEdits& m_edits;
+    const wchar_t* m_source;
+    size_t m_pos = 0;
     size_t m_keep = 0;
+    bool m_joining = false;
+    size_t m_replaced = 0;
+    bool m_failed = false;
+    std::wstring m_text;
 };
 
 // Shared line walking: what is at a line start, the rest of the line, and

@@ -93,6 +93,29 @@ TEST(LineStarts, AddThenRemoveRoundTrips)
     EXPECT_EQ(5, remove.ChangedLines());
 }
 
+// A change on every line reaches the rewrite as a few large replacements,
+// not one a line (each is an undo record).
+TEST(LineStarts, ChangesOfManyLinesArriveJoined)
+{
+    class Counting : public zvTextEdits {
+    public:
+        bool Keep(size_t count) override { return consumed += count, true; }
+        bool Replace(size_t count, const wchar_t*, size_t) override { return ++replaces, consumed += count, true; }
+        size_t Consumed() const override { return consumed; }
+        size_t consumed = 0;
+        int replaces = 0;
+    };
+    std::wstring text;
+    for (int i = 0; i < 20000; ++i)
+        text += L"line of text\n";
+    zvlines::ColumnInsert conversion(L"\t", 0, kTabs4, false);
+    Counting edits;
+    ASSERT_TRUE(conversion.Convert(text.data(), text.size(), 0, true, true, edits));
+    EXPECT_EQ(text.size(), edits.consumed);
+    EXPECT_LE(edits.replaces, 10);
+    EXPECT_EQ(20000, conversion.ChangedLines());
+}
+
 TEST(LineStarts, TabColumnsRepeatTheLastStop)
 {
     const std::vector<int64_t> stops{2, 3};
