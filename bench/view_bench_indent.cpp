@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "common/Process.h"
@@ -100,5 +101,14 @@ void BenchIndents(zvView& view, zvDocument& doc, const std::string& path)
     doc.UndoOrRedo(&view, true);
     doc.WritePendingPaneEdits();
     std::printf("after both undos the file is %s\n", Same(path, original) ? "the original" : "NOT THE ORIGINAL");
+
+    // Go To the last line (past it: the end), then its fifth column.
+    auto t1 = Clock::now();
+    view.GoTo(std::numeric_limits<int64_t>::max(), 1, 0, false, true);
+    const int64_t end = view.GetCaretPosition(0);
+    const int64_t lastLine = view.GetLineFromOffset(std::max<int64_t>(0, end - 1));
+    view.GoTo(lastLine + 1, 5, 0, false, true);
+    std::printf("Go To the last line (%lld) and column 5: %.3f s, caret %lld of %lld\n", (long long)lastLine + 1,
+                Since(t1), (long long)view.GetCaretPosition(0), (long long)view.GetDocumentLength());
     qrl_util::RunProcess({"rm", "-f", reference, original});
 }
