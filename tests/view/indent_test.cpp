@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../lang/queries_support.h"
+#include "EncodeText.h"
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
 #include "ViewTestKit.h"
@@ -511,6 +512,22 @@ TEST_F(Indent, CrLfLinesKeepTheirEnds)
     view.SetSelectionForPane(0, 0, int64_t(original.size()), true, true);
     ASSERT_TRUE(view.AddLineComment());
     EXPECT_EQ("//a\r\n//b\r\n//\r\n//c", File(view));
+    Undo(view);
+    EXPECT_EQ(original, File(view));
+}
+
+// In a two-byte encoding the block still ends before a line that the
+// selection ends at the start of, and the markers go in as two-byte text.
+TEST_F(Indent, Utf16LinesAreIndentedAndCommented)
+{
+    const std::string original = zvtest::Encode(U"a\u00e9\nb\nc\n", 5);
+    WriteAndOpen(original, 5, wxFile::read_write, 1);
+    IndentView& view = AddView("utf-16");
+    view.SetIndentStyle(false, 4, {8});
+    view.SetLanguage(AddCLanguage(false));
+    view.SetSelectionForPane(0, 0, 10, true, true);  // the first two lines, up to the start of the third
+    ASSERT_TRUE(view.AddLineComment());
+    EXPECT_EQ(zvtest::Encode(U"//a\u00e9\n//b\nc\n", 5), File(view));
     Undo(view);
     EXPECT_EQ(original, File(view));
 }
