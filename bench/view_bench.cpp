@@ -213,6 +213,7 @@ int main(int argc, char** argv)
     { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
     { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
     { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
+    { void BenchIndents(zvView&, zvDocument&, const std::string&); BenchIndents(*view, *doc, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();
