@@ -29,117 +29,6 @@ bool zvView::PrevLine(bool /*select*/) { return false; }
 bool zvView::Scroll(int /*commandId*/) { return false; }
 bool zvView::MoveParagraph(bool /*forward*/) { return false; }
 
-// ---- line and word editing commands ----
-bool zvView::DeleteLine() { return false; }
-bool zvView::DeleteToStartOfLine() { return false; }
-bool zvView::DeleteToEndOfLine() { return false; }
-bool zvView::MoveLineUp() { return false; }
-bool zvView::MoveLineDown() { return false; }
-bool zvView::DuplicateLine() { return false; }
-bool zvView::InsertLine() { return false; }
-bool zvView::DeleteWord(bool /*right*/) { return false; }
-
-// ---- clipboard commands ----
-// Least forms over the main selection of the active pane: several carets,
-// column selections, hex digits, "Copy No Select" and the clipboard history
-// come with the full commands.
-namespace {
-
-// The active pane's main selection as ordered document offsets; false
-// without one.
-bool MainSelection(const zvView& view, int64_t& from, int64_t& to)
-{
-    if (!view.GetActiveTextCtrl() || !view.HasSelection(0))
-        return false;
-    from = view.GetSelectionStart(0);
-    to = view.GetSelectionEnd(0);
-    if (from > to)
-        std::swap(from, to);
-    return from < to;
-}
-
-} // namespace
-
-bool zvView::Copy(bool append)
-{
-    int64_t from = 0;
-    int64_t to = 0;
-    if (!MainSelection(*this, from, to))
-        return false;
-    if (!GetActivePaneData().hexMode && IsRangeInLoadedText(from, to)) {
-        std::vector<wchar_t> text;
-        const int64_t count = GetTextRange(text, from, to);
-        return count > 0 && CopyTextToClipboard(text.data(), count, append) != 0;
-    }
-    // Beyond the loaded text (or hex bytes): read from the file in blocks.
-    return CopyRangeToClipboardForPane(m_activePane, from, to, append);
-}
-
-bool zvView::Cut(bool append)
-{
-    zvDocument* doc = GetZvDocument();
-    int64_t from = 0;
-    int64_t to = 0;
-    if (!doc || doc->IsReadOnly() || !MainSelection(*this, from, to))
-        return false;
-    BeginEdit(true, false, true);
-    // Nothing goes that did not reach the clipboard.
-    if (!Copy(append)) {
-        EndEdit(0);
-        return false;
-    }
-    const bool removed = ReplaceTextForPane(m_activePane, nullptr, 0, 0, false, 0, from, to, false, 0, false) != 0;
-    EndEdit(0);
-    return removed;
-}
-
-bool zvView::Paste() { return PasteClipboard(false); }
-
-bool zvView::PasteClipboard(bool exchange)
-{
-    if (!GetActiveTextCtrl() || IsTemplateActive())
-        return false;
-    // Read first, so that an exchange pastes what was there before its copy.
-    std::vector<wchar_t> text;
-    const int64_t count = GetClipboardText(text);
-    if (exchange)
-        Copy(false);
-    return count > 0 && PasteText(text.data(), count);
-}
-
-// ---- handed between the mouse, caret and clipboard units ----
-bool zvView::PasteText(const wchar_t* text, int64_t length)
-{
-    zvDocument* doc = GetZvDocument();
-    if (!text || length <= 0 || !doc || doc->IsReadOnly() || !GetActiveTextCtrl())
-        return false;
-    BeginEdit(true, false, true);
-    const bool done = ReplaceTextForPane(m_activePane, text, length, 0, true, 0, -1, -1, false, 0, false) != 0;
-    EndEdit(0);
-    return done;
-}
-
-bool zvView::CopyToPrimarySelection()
-{
-    zvTextCtrl* ctrl = GetActiveTextCtrl();
-    int64_t from = 0;
-    int64_t to = 0;
-    if (!MainSelection(*this, from, to))
-        return false;
-    // The primary selection follows every selection made: one too long for
-    // a clipboard is passed over quietly rather than reported each time.
-    if (to - from > zvclip::kMostClipboardBytes)
-        return false;
-    zvConfig* config = zvConfig::Get();
-    if (config && config->m_AutoCopySelection)
-        Copy(false);
-    const bool previous = ctrl->m_usePrimarySelection;
-    ctrl->m_usePrimarySelection = true;
-    const bool copied = Copy(false);
-    ctrl->m_usePrimarySelection = previous;
-    return copied;
-}
-
 // ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
 bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { return false; }
@@ -155,6 +44,10 @@ int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, b
 
 // ---- word search and highlight all ----
 bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
+
+// ---- indents of a block of lines ----
+bool zvView::AddIndent(int64_t /*width*/) { return false; }
+bool zvView::RemoveIndent(const wchar_t* /*text*/, int64_t /*count*/, bool /*indentMode*/) { return false; }
 
 // ---- Go To ----
 bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*select*/, bool /*fromRequest*/)
