@@ -152,14 +152,13 @@ int zvView::TypeSmartKey(uint32_t c, bool several, int caret)
                     previous.assign(ctrl->m_text.begin() + start, ctrl->m_text.begin() + end);
                 }
             }
+            // The line as it will read (with c) goes in whole: its text after
+            // the blanks is never empty, so an answer of 0 means no change.
             std::vector<wchar_t> outdented;
-            const int64_t body = enter ? int64_t(line.size()) : int64_t(line.size()) - 1;
-            const int64_t n = ctrl->OutdentLine(previous.data(), int64_t(previous.size()), line.data(), body,
-                                                std::max<int64_t>(1, m_indentWidth), outdented);
+            const int64_t n = ctrl->OutdentLine(previous.data(), int64_t(previous.size()), line.data(),
+                                                int64_t(line.size()), std::max<int64_t>(1, m_indentWidth), outdented);
             if (n > 0 && size_t(n) <= outdented.size()) {
                 outdented.resize(size_t(n));
-                if (!enter)
-                    outdented.push_back(wchar_t(c));
                 if (!several)
                     doc->CloseGroups(this);
                 const int64_t a = CharIndexToOffsetForPane(pane, lineStart);

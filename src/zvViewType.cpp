@@ -641,13 +641,13 @@ int zvView::InsertTextAtCarets(const wchar_t* text, int64_t length, bool convert
 
     std::vector<wchar_t> whole;
     if (text && length > 0) {
-        if (convert) {
-            NormalizeLineTerminators(text, length, whole);
-            while (!whole.empty() && whole.back() == 0)
-                whole.pop_back();
-        } else {
+        // The conversion answers 0 when the text needs none: then it goes
+        // in as it is.
+        const int64_t converted = convert ? NormalizeLineTerminators(text, length, whole) : 0;
+        if (converted > 0 && converted <= int64_t(whole.size()))
+            whole.resize(size_t(converted));
+        else
             whole.assign(text, text + length);
-        }
     }
 
     // The carets in list order (ascending), without overlaps.
