@@ -15,6 +15,7 @@
 #include "zvDoc.h"
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
+#include "zvTextRewrite.h"
 #include "zvUndo.h"
 #include "zvView.h"
 #include "zvViewLineBounds.h"
@@ -49,7 +50,139 @@ void WholeLine(zvView& view, int pane, int64_t offset, int64_t& from, int64_t& t
     ViewLineEnds(view, pane, from, textEnd, to);
 }
 
+// Beyond this many characters in all (the text times the carets) a paste
+// at several carets streams through the working file instead of building
+// the changed stretch in memory.
+constexpr int64_t kMostSplicedChars = int64_t(4) << 20;
+
+// One caret of a streamed paste: its selection in characters from the
+// rewritten range's start.
+struct PasteTarget {
+    int64_t start = 0;
+    int64_t end = 0;
+    int64_t offset = 0;  // its selection start as a document offset
+    int64_t bytes = 0;   // its selection's bytes
+    int32_t number = 0;
+};
+
+// The same text in place of every target's selection, in order.
+class PasteAtTargets : public zvTextConversion {
+public:
+    PasteAtTargets(const std::vector<PasteTarget>& targets, const std::vector<wchar_t>& text)
+        : m_targets(targets), m_text(text)
+    {
+    }
+    bool Convert(const wchar_t*, size_t count, int64_t, bool, bool, zvTextEdits& edits) override
+    {
+        size_t used = 0;
+        while (used < count || (m_next < m_targets.size() && !m_inserted && m_targets[m_next].start == m_pos)) {
+            if (m_next >= m_targets.size()) {
+                if (!edits.Keep(count - used))
+                    return false;
+                m_pos += int64_t(count - used);
+                return true;
+            }
+            const PasteTarget& t = m_targets[m_next];
+            if (m_pos < t.start) {
+                const size_t n = size_t(std::min<int64_t>(t.start - m_pos, int64_t(count - used)));
+                if (!edits.Keep(n))
+                    return false;
+                used += n;
+                m_pos += int64_t(n);
+                continue;
+            }
+            // At the target: the text once, then its old selection goes.
+            const size_t n = size_t(std::min<int64_t>(t.end - m_pos, int64_t(count - used)));
+            const bool ok = m_inserted ? edits.Replace(n, nullptr, 0) : edits.Replace(n, m_text.data(), m_text.size());
+            if (!ok)
+                return false;
+            m_inserted = true;
+            used += n;
+            m_pos += int64_t(n);
+            if (m_pos >= t.end) {
+                ++m_next;
+                m_inserted = false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const std::vector<PasteTarget>& m_targets;
+    const std::vector<wchar_t>& m_text;
+    size_t m_next = 0;
+    int64_t m_pos = 0;
+    bool m_inserted = false;
+};
+
 } // namespace
+
+// A paste at every caret of the pane in one streamed pass over the stretch
+// from the first caret to the last: one tail move, one undo step, and no
+// copy of that stretch in memory. False when it failed (reported).
+static bool StreamPasteAtCarets(zvView& view, int pane, const wchar_t* text, int64_t length)
+{
+    viewData& d = view.GetPaneData(pane);
+    zvDocument* doc = view.GetZvDocument();
+    std::vector<wchar_t> whole;
+    const int64_t converted = view.NormalizeLineTerminators(text, length, whole);
+    if (converted > 0 && converted <= int64_t(whole.size()))
+        whole.resize(size_t(converted));
+    else
+        whole.assign(text, text + length);
+    view.SyncCaretListForPane(pane);
+    std::vector<PasteTarget> targets;
+    const int64_t base = d.carets.empty() ? 0 : view.OffsetToCharIndexForPane(pane, d.carets.front().selectionStart);
+    for (const CaretEntry& e : d.carets) {
+        PasteTarget t;
+        t.offset = std::min(e.selectionStart, e.selectionEnd);
+        const int64_t to = std::max(e.selectionStart, e.selectionEnd);
+        t.start = view.OffsetToCharIndexForPane(pane, t.offset) - base;
+        t.end = view.OffsetToCharIndexForPane(pane, to) - base;
+        t.bytes = to - t.offset;
+        t.number = e.number;
+        if (!targets.empty() && t.start < targets.back().end)
+            continue;  // overlapping carets were merged before; never twice
+        targets.push_back(t);
+    }
+    if (targets.empty() || base < 0)
+        return false;
+    const int64_t lo = targets.front().offset;
+    const int64_t hi = targets.back().offset + targets.back().bytes;
+    const int64_t pieceBytes = view.OffsetAfterText(0, int64_t(whole.size()), whole.data());
+    if (pieceBytes < 0) {
+        doc->ShowError(_("File read/write error"), false);
+        return false;
+    }
+    PasteAtTargets conversion(targets, whole);
+    zvRewriteOptions options;
+    options.caret = d.caretPos;
+    options.batchFlags = UNDO_FLAG_MULTI_CARET;
+    zvRewriteResult result;
+    const bool ok = view.RewriteRangeForPane(pane, lo, hi, conversion, options, result);
+    if (!ok) {
+        if (!result.error.empty())
+            doc->ShowError(result.error, false);
+        return false;
+    }
+    // Every caret stands after its text.
+    int64_t shift = 0;
+    for (const PasteTarget& t : targets) {
+        const int64_t at = t.offset + shift + pieceBytes;
+        shift += pieceBytes - t.bytes;
+        for (CaretEntry& e : d.carets)
+            if (e.number == t.number)
+                e.selectionStart = e.selectionEnd = e.anchor = e.caretPos = at;
+        if (t.number == 0)
+            d.selectionStart = d.selectionEnd = d.anchor = d.caretPos = at;
+    }
+    // The main caret's text is shown; carets beyond what is then loaded go.
+    if (!view.IsOffsetInLoadedTextForPane(pane, d.caretPos))
+        view.ScrollToPositionForPane(pane, d.caretPos, 4);
+    view.RestoreCaretsToCtrlForPane(pane);
+    view.UpdateCaretStatusForPane(pane);
+    return true;
+}
 
 // ---- one caret ------------------------------------------------------------------------------
 
@@ -257,8 +390,16 @@ int zvView::MultiCaretClipboard(bool cut, bool copy, bool paste, bool append)
     if (paste) {
         std::vector<wchar_t> text;
         const int64_t count = GetClipboardText(text);
-        if (count > 0)
-            InsertTextAtCarets(text.data(), count, true, false);
+        if (count <= 0)
+            return 0;
+        if (count * std::max<int64_t>(1, ctrl->CaretCount()) > kMostSplicedChars) {
+            BeginEdit(true, false, true);
+            SetSelectExtend(false);
+            const bool ok = StreamPasteAtCarets(*this, pane, text.data(), count);
+            EndEdit(0);
+            return ok ? 0 : -1;
+        }
+        InsertTextAtCarets(text.data(), count, true, false);
         return 0;
     }
     if (!cut && !copy)

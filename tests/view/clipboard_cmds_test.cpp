@@ -230,3 +230,26 @@ TEST_F(ClipboardCommands, ReadOnlyDocumentsRefuseCutAndPaste)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClipboardCommands, ALargePasteAtThreeCaretsStreamsThroughTheFileAsOneUndoStep)
+{
+    ClipCmdView& view = Open("aa bb cc\nrest\n");
+    // Three carets times this text pass the size that is spliced in memory.
+    std::wstring big(1500000, L'x');
+    big += L"END";
+    ASSERT_TRUE(view.CopyTextToClipboard(big.data(), int64_t(big.size()), false));
+    Carets(view, {{0, 0}, {3, 5}, {8, 8}});
+    ASSERT_TRUE(view.Paste());
+    const std::string piece(big.begin(), big.end());
+    const std::string expected = piece + "aa " + piece + " cc" + piece + "\nrest\n";
+    EXPECT_EQ(expected, WrittenBack(view));
+    // The main caret stands after its text (the others, now beyond the
+    // loaded text, are not kept by the pane).
+    EXPECT_EQ(int64_t(piece.size()), view.GetPaneData(0).caretPos);
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ("aa bb cc\nrest\n", WrittenBack(view));
+}
+
+} // namespace
