@@ -212,11 +212,15 @@ TEST_F(LineEdit, BackspaceAtThreeCaretsInTheirDispatcherGroupIsOneUndoStep)
     PlaceCaret(view, 1, 5, 5);
     PlaceCaret(view, 2, 8, 8);
     view.SyncCaretListForPane(0);
-    // The dispatcher's bracket: one group around the carets, last first.
+    // The dispatcher's bracket: one group around the carets, last first,
+    // with the pane held against repainting.
     doc_.Replace(&view, UNDO_GROUP_OPEN, 0, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
+    const bool wasHeld = view.BeginUpdateForPane(0, true);
     for (int k = 2; k >= 0; --k)
         view.DeleteChar(true, true, k);
     doc_.Replace(&view, UNDO_GROUP_CLOSE, 0, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
+    if (!wasHeld)
+        view.EndUpdateForPane(0);
     EXPECT_EQ(L"a c e\n", Loaded(view));
     doc_.UndoOrRedo(&view, true);
     EXPECT_EQ(L"ab cd ef\n", Loaded(view));
@@ -238,6 +242,25 @@ TEST_F(LineEdit, DeleteLineOfALineLongerThanTheLoadedTextTakesAllOfIt)
     view.WriteBackPane(0);
     EXPECT_EQ(text.size(), File().size());
     EXPECT_EQ(text, File());
+}
+
+TEST_F(LineEdit, ReturnOverASelectionBeyondTheLoadedTextRemovesItAsOneUndoStep)
+{
+    std::string text;
+    for (int i = 0; i < 150000; ++i)
+        text += "row " + std::to_string(i) + "\n";
+    WriteAndOpen(text);
+    TypeView& view = ViewTest::AddView("long selection");
+    ASSERT_TRUE(view.LoadSegmentForPane(0, 0, 2000));
+    const int64_t to = int64_t(text.size()) - 9;
+    ASSERT_GT(to, view.GetSegmentEndForPane(0));
+    SetCaret(view, 6, to);
+    ASSERT_FALSE(view.IsRangeInLoadedTextForPane(0, 6, to));
+    view.TypeReturn(false, false, 0);
+    // Only removed: no line break is typed.
+    EXPECT_EQ(text.substr(0, 6) + text.substr(size_t(to)), WrittenBack(view));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(text, WrittenBack(view));
 }
 
 } // namespace
