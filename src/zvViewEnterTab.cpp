@@ -434,7 +434,10 @@ bool zvView::CorrectKeywordCase(uint32_t c, int64_t offset, bool leaveGroupOpen,
     const int64_t a = CharIndexToOffsetForPane(pane, position);
     const int64_t b = CharIndexToOffsetForPane(pane, wordEnd);
     const int64_t caretAt = CharIndexToOffsetForPane(pane, ctrl->CaretIndex(number));
-    doc->CloseGroups(this);
+    // Open groups end here, except the one that makes a key at several
+    // carets one undo step.
+    if (ctrl->CaretCount() < 2)
+        doc->CloseGroups(this);
     OpenGroup(*doc, *this, a);
     doc->Replace(this, UNDO_SELECTION, caretAt, nullptr, 0, nullptr, 0, 0, caretAt, caretAt, 0, number);
     const bool replaced =

@@ -206,6 +206,24 @@ TEST_F(EnterTab, KeywordCaseLeavesOtherWordsAndNonDelimitersAlone)
     EXPECT_EQ(L"writeline ", Loaded(off));
 }
 
+TEST_F(EnterTab, KeywordCaseAtThreeCaretsIsOneUndoStepWithTheDelimiter)
+{
+    zvConfig::Get()->m_CorrectSyntax = true;
+    EnterView& view = Open("writeline\nwriteline\nwriteline\n");
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    for (int k = 0; k < 3; ++k) {
+        while (ctrl->CaretCount() <= k)
+            ctrl->AddCaret();
+        ctrl->SetCaretSelection(9 + 10 * k, 9 + 10 * k, k, true, true, false);
+    }
+    view.SyncCaretListForPane(0);
+    view.TypeAtCarets(';', false);
+    EXPECT_EQ(L"WriteLine;\nWriteLine;\nWriteLine;\n", Loaded(view));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(L"writeline\nwriteline\nwriteline\n", Loaded(view));
+    zvConfig::Get()->m_CorrectSyntax = false;
+}
+
 TEST_F(EnterTab, EnterCorrectsTheWordBeforeItInTheSameUndoStep)
 {
     zvConfig::Get()->m_CorrectSyntax = true;
