@@ -184,6 +184,24 @@ static bool StreamPasteAtCarets(zvView& view, int pane, const wchar_t* text, int
     return true;
 }
 
+// The same text at every caret of the pane (one undo step): spliced in
+// memory while small, else streamed through the working file.
+static bool PasteAtCarets(zvView& view, int pane, const wchar_t* text, int64_t count)
+{
+    zvTextCtrl* ctrl = view.GetTextCtrl(pane);
+    if (!ctrl || !text || count <= 0)
+        return false;
+    if (count * std::max<int64_t>(1, ctrl->CaretCount()) > kMostSplicedChars) {
+        view.BeginEdit(true, false, true);
+        view.SetSelectExtend(false);
+        const bool ok = StreamPasteAtCarets(view, pane, text, count);
+        view.EndEdit(0);
+        return ok;
+    }
+    view.InsertTextAtCarets(text, count, true, false);
+    return true;
+}
+
 // ---- one caret ------------------------------------------------------------------------------
 
 bool zvView::Copy(bool append)
@@ -295,9 +313,20 @@ bool zvView::PasteClipboard(bool exchange)
         return false;
     }
     ReleaseMultiCaret();
-    if (ctrl->CaretCount() >= 2)
+    if (ctrl->CaretCount() >= 2 && !exchange)
         return MultiCaretClipboard(false, false, true, false) >= 0;
-    // Read first, so that an exchange pastes what was there before its copy.
+    // Read first, so that an exchange pastes what was there before its copy
+    // (at several carets their selections go to the clipboard, one a line).
+    if (ctrl->CaretCount() >= 2) {
+        zvDocument* doc = GetZvDocument();
+        if (!doc || doc->IsReadOnly())
+            return false;
+        std::vector<wchar_t> text;
+        const int64_t count = GetClipboardText(text);
+        if (MultiCaretClipboard(false, true, false, false) < 0)
+            return false;
+        return count > 0 && PasteAtCarets(*this, m_activePane, text.data(), count);
+    }
     std::vector<wchar_t> text;
     const int64_t count = GetClipboardText(text);
     if (exchange)
@@ -392,15 +421,7 @@ int zvView::MultiCaretClipboard(bool cut, bool copy, bool paste, bool append)
         const int64_t count = GetClipboardText(text);
         if (count <= 0)
             return 0;
-        if (count * std::max<int64_t>(1, ctrl->CaretCount()) > kMostSplicedChars) {
-            BeginEdit(true, false, true);
-            SetSelectExtend(false);
-            const bool ok = StreamPasteAtCarets(*this, pane, text.data(), count);
-            EndEdit(0);
-            return ok ? 0 : -1;
-        }
-        InsertTextAtCarets(text.data(), count, true, false);
-        return 0;
+        return PasteAtCarets(*this, pane, text.data(), count) ? 0 : -1;
     }
     if (!cut && !copy)
         return 0;

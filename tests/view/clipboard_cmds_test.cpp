@@ -180,6 +180,20 @@ TEST_F(ClipboardCommands, ThreeCaretsCutAndPasteAreOneUndoStepEach)
     EXPECT_EQ(L"aa bb cc\n", Loaded(view));
 }
 
+TEST_F(ClipboardCommands, PasteAndCopyAtThreeCaretsExchangesTheirSelectionsWithTheClipboard)
+{
+    ClipCmdView& view = Open("aa bb cc\n");
+    zvtest::XclipRun server;
+    Serve(server, view, "Z");
+    Carets(view, {{0, 2}, {3, 5}, {6, 8}});
+    ASSERT_TRUE(view.PasteClipboard(true));
+    server.Stop();
+    EXPECT_EQ(L"Z Z Z\n", Loaded(view));
+    EXPECT_EQ("aa\nbb\ncc\n", XclipRead("clipboard"));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(L"aa bb cc\n", Loaded(view));
+}
+
 TEST_F(ClipboardCommands, TwoCaretsOnOneLineWithCopyNoSelectCopyThatLineOnce)
 {
     zvConfig::Get()->m_CopyNoSelect = true;
