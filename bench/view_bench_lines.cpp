@@ -83,6 +83,32 @@ void BenchLineCommands(zvView& view, zvDocument& doc, const std::string& path)
     const double undoSeconds = SecondsFrom(t0);
     Report("undo of that paste", doc.GetFileLength() == before, undoSeconds, cp, PeakRss());
 
+    // 100 KiB at each of the 100 carets: past what is spliced in memory, so
+    // it streams through the file.
+    {
+        const std::wstring big(102400, L'y');
+        ctrl->CopyCharsToClipboard(big.data(), int64_t(big.size()), false);
+        view.LoadSegmentForPane(0, 0, view.GetPaneData(0).segmentLength);
+        for (int64_t k = 0; k < 100; ++k) {
+            while (ctrl->CaretCount() <= k)
+                ctrl->AddCaret();
+            const int64_t at = ctrl->LineStart(k);
+            ctrl->SetCaretSelection(at, at, k, true, true, false);
+        }
+        view.SyncCaretListForPane(0);
+        ClearPeak();
+        t0 = Clock::now();
+        view.Paste();
+        doc.WritePendingPaneEdits();
+        const double seconds = SecondsFrom(t0);
+        Report("paste of 100 KiB at 100 carets (streamed)", doc.GetFileLength() == before + 100 * 102400, seconds,
+               cp, PeakRss());
+        t0 = Clock::now();
+        doc.UndoOrRedo(&view, true);
+        doc.WritePendingPaneEdits();
+        Report("undo of that paste", doc.GetFileLength() == before, SecondsFrom(t0), cp, PeakRss());
+    }
+
     // The first line moved below the second, written back.
     view.RemoveExtraCarets();
     view.LoadSegmentForPane(0, 0, view.GetPaneData(0).segmentLength);
