@@ -350,7 +350,7 @@ bool zvView::InsertLine()
     // with Return's own indentation rules.
     const int64_t count = ctrl->CaretCount();
     for (int k = 0; k < int(count); ++k) {
-        ctrl->MoveCaretToLineEdge(false, k);
+        ctrl->MoveHomeEnd(false, false, k, false);
         UpdateCaretStatusForPane(pane, k);
     }
     SyncCaretListForPane(pane);
