@@ -263,4 +263,25 @@ TEST_F(LineEdit, ReturnOverASelectionBeyondTheLoadedTextRemovesItAsOneUndoStep)
     EXPECT_EQ(text, WrittenBack(view));
 }
 
+TEST_F(LineEdit, LineCommandsInAUtf16DocumentMoveWholeCharacters)
+{
+    const std::u32string text = U"\u00e9a\r\nbc\r\nd\r\n";
+    TypeView& view = Open(zvtest::Encode(text, 5), 5);
+    doc_.m_lineTerminator = 0;
+    // "bc" starts at character 4, byte 8.
+    SetCaret(view, 10, 10);
+    view.MoveLineUp();
+    EXPECT_EQ(zvtest::Encode(U"bc\r\n\u00e9a\r\nd\r\n", 5), WrittenBack(view));
+    EXPECT_EQ(2, view.GetPaneData(0).caretPos);
+    view.DuplicateLine();
+    EXPECT_EQ(zvtest::Encode(U"bc\r\nbc\r\n\u00e9a\r\nd\r\n", 5), WrittenBack(view));
+    EXPECT_EQ(10, view.GetPaneData(0).caretPos);
+    view.DeleteChar(true, false, 0);  // "b|c": the b
+    EXPECT_EQ(zvtest::Encode(U"bc\r\nc\r\n\u00e9a\r\nd\r\n", 5), WrittenBack(view));
+    doc_.UndoOrRedo(&view, true);
+    doc_.UndoOrRedo(&view, true);
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(zvtest::Encode(text, 5), WrittenBack(view));
+}
+
 } // namespace
