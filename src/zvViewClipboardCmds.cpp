@@ -309,7 +309,7 @@ bool zvView::PasteClipboard(bool exchange)
         return false;
     const viewData& d = GetActivePaneData();
     if (d.hexMode) {
-        // The bytes of a hex pane are pasted by hex editing, not built here.
+        // A hex pane takes raw bytes, through hex editing; no text goes there.
         return false;
     }
     ReleaseMultiCaret();
