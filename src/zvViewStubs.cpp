@@ -45,16 +45,20 @@ int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, b
 // ---- word search and highlight all ----
 bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
 
-// ---- indents of a block of lines ----
-bool zvView::AddIndent(int64_t /*width*/) { return false; }
-bool zvView::RemoveIndent(const wchar_t* /*text*/, int64_t /*count*/, bool /*indentMode*/) { return false; }
+// ---- the Go To and HEX Goto dialogs ----
+bool zvView::ShowGoToDialog(GoToDialogData& /*data*/) { return false; }
+bool zvView::ShowHexGoToDialog(wxString& /*text*/) { return false; }
 
-// ---- Go To ----
-bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*select*/, bool /*fromRequest*/)
+// ---- the Add Indents and Remove Indents dialogs ----
+bool zvView::ShowIndentsDialog(bool /*remove*/, int64_t& /*count*/, bool& /*all*/) { return false; }
+
+// ---- column engine operations other than Insert ----
+bool zvView::RunOtherColumnOperation(int /*operation*/, int64_t /*start*/, int64_t /*end*/, int64_t /*startColumn*/,
+                                     int64_t /*endColumn*/, const wchar_t* /*text*/, int64_t /*textLength*/,
+                                     bool /*multiLine*/)
 {
-    return true;
+    return false;
 }
-int zvView::GetLastGoToMode() { return 0; }
 
 // ---- text conversions of the view (tabs, spaces, case, wrapping,
 // reformatting, reindenting, XML lines) ----
@@ -73,8 +77,6 @@ bool zvView::ConvertXmlToLines() { return false; }
 // ---- smart templates ----
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 
-// ---- outside changes to the file ----
-void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
 
 // ---- hex mode ----
 void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
@@ -90,12 +92,6 @@ bool zvView::ExpandAll() { return false; }
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
 void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
 
-// ---- line and block comments ----
-bool zvView::AddLineComment() { return false; }
-bool zvView::RemoveLineComment() { return false; }
-void zvView::OnAddBlockComment(wxCommandEvent& /*event*/) {}
-void zvView::OnRemoveBlockComment(wxCommandEvent& /*event*/) {}
-
 // ---- column mode and its commands ----
 void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}
@@ -106,8 +102,6 @@ void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnAddIndents(wxCommandEvent& /*event*/) {}
-void zvView::OnRemoveIndents(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
 
@@ -130,26 +124,13 @@ void zvView::OnIncrementalSearch(wxCommandEvent& /*event*/) {}
 // ---- tag lookup ----
 void zvView::OnFindTag(wxCommandEvent& /*event*/) {}
 
-// ---- HTML protector ----
-void zvView::OnHtmlProtector(wxCommandEvent& /*event*/) {}
 
-// ---- Base64 commands ----
-void zvView::OnEncodeBase64(wxCommandEvent& /*event*/) {}
-void zvView::OnDecodeBase64(wxCommandEvent& /*event*/) {}
 
 // ---- template field keys and the auto-complete command ----
 void zvView::OnAutoComplete(wxCommandEvent& /*event*/) {}
 
 // ---- live preview ----
 void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
-
-// ---- HTML and URL encoding, HTML entities, GUIDs ----
-void zvView::OnHtmlEncodeDecode(wxCommandEvent& /*event*/) {}
-void zvView::OnHtmlEntities(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidConstGuid(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidDefineGuid(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidImplementOleCreate(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidRawValue(wxCommandEvent& /*event*/) {}
 
 // ---- dialog commands of the view ----
 void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}
