@@ -21,6 +21,7 @@ const char kWordfile[] =
 
 class EnterView : public zvtest::TestView {
 public:
+    using zvView::m_indentSpaces;
     using zvView::m_indentWidth;
     using zvView::m_useSpaces;
 };
@@ -54,6 +55,7 @@ protected:
         }
         view.m_useSpaces = spaces ? 1 : 0;
         view.m_indentWidth = width;
+        view.m_indentSpaces = width;
         return view;
     }
     static void SetCaret(zvView& view, int64_t offset)
@@ -170,6 +172,24 @@ TEST_F(EnterTab, ShiftTabOnOneLineMovesTheCaretBackToTheLastTabStop)
     EXPECT_EQ(8, view.GetTextCtrl(0)->CaretIndex(0));
     view.TypeTab(true, false, false, 0);
     EXPECT_EQ(0, view.GetTextCtrl(0)->CaretIndex(0));
+}
+
+TEST_F(EnterTab, TabAndShiftTabOverABlockIndentAndUnindentItsLines)
+{
+    EnterView& view = Open("one\ntwo\nthree\nfour\n");
+    view.SetSelection(1, 10, true, true, false, false, false);
+    view.TypeTab(false, false, false, 0);
+    EXPECT_EQ("    one\n    two\n    three\nfour\n", WrittenBack(view));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ("one\ntwo\nthree\nfour\n", WrittenBack(view));
+
+    views_.clear();
+    EnterView& indented = Open("    one\n    two\n  three\nfour\n");
+    indented.SetSelection(0, 20, true, true, false, false, false);
+    indented.TypeTab(true, false, false, 0);
+    EXPECT_EQ("one\ntwo\nthree\nfour\n", WrittenBack(indented));
+    doc_.UndoOrRedo(&indented, true);
+    EXPECT_EQ("    one\n    two\n  three\nfour\n", WrittenBack(indented));
 }
 
 TEST_F(EnterTab, TabTypedAsACharacterGoesToTheTabHandler)
