@@ -991,6 +991,7 @@ public:
     void CommitOrStopSuggestion();
     void CommitComposition();
     bool DoKeyAction(int key, int modifiers);
+    // -1: not for the aid (typing goes on); else fully handled (1 done, 0 refused).
     int TypeSmartKey(uint32_t c, bool several, int caret);
     bool CorrectKeywordCase(uint32_t c, int64_t offset, bool leaveGroupOpen, int caret);
     void ShowAutoComplete();
@@ -1148,6 +1149,11 @@ public:
     bool PrevLine(bool select);
     bool Scroll(int commandId);
     bool MoveParagraph(bool forward);
+    // -- the editing keys at one caret (least bodies in zvViewStubs.cpp
+    // until the line editing and Enter units land) --
+    int DeleteChar(bool backwards, bool several, int caret);
+    int TypeTab(bool shift, bool indentOnly, bool several, int caret);
+    int TypeReturn(bool shift, bool several, int caret);
     bool DeleteLine();
     bool DeleteToStartOfLine();
     bool DeleteToEndOfLine();
@@ -1164,6 +1170,10 @@ public:
     // zvViewStubs.cpp until each is built).
     bool PasteText(const wchar_t* text, int64_t length);
     bool CopyToPrimarySelection();
+    // -- clipboard commands (zvViewClipboardCmds.cpp) --
+    bool PasteString(const wxString& text);
+    // Copy, cut or paste at every caret of the active pane; -1 on failure.
+    int MultiCaretClipboard(bool cut, bool copy, bool paste, bool append);
     // [from, to) of the document onto the pane's clipboard, read from the
     // working file in blocks (zvViewClipboard.cpp); above 128 MiB it is
     // refused with "Error saving to clipboard.". False when the text did not

@@ -222,8 +222,6 @@ void zvView::CommitOrStopSuggestion()
 }
 
 bool zvView::DoKeyAction(int /*key*/, int /*modifiers*/) { return false; }
-int zvView::TypeSmartKey(uint32_t /*c*/, bool /*several*/, int /*caret*/) { return -1; }
-bool zvView::CorrectKeywordCase(uint32_t, int64_t, bool, int) { return false; }
 void zvView::ShowAutoComplete() {}
 int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}
@@ -356,6 +354,14 @@ int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
     const int64_t mostRecent = ctrl ? ctrl->CaretCount() - 1 : 0;
     if (!several || caret == mostRecent)
         RecordMacroStep(ID_PROCESS_CHAR, int64_t(c), shift ? 1 : 0, 0, false);
+    // Return and Tab that arrive as characters (a script's or macro's, or a
+    // key the dispatcher left) get their own handlers: the line break with
+    // its indentation rules, and the tab as spaces, an indent or a block
+    // indent.
+    if (c == 13)
+        return TypeReturn(shift, several, caret);
+    if (c == 9)
+        return TypeTab(shift, false, several, caret);
     const bool grouped = ConfigFlag(&zvConfig::m_GroupedUndo) || m_composing;
     const viewData& d = m_panes[m_activePane & 1];
     if (!ctrl || c > 255 || d.hexMode)
@@ -363,23 +369,6 @@ int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
     // Closing tags after ">", then pairs: a pending closing character is
     // stepped over, an opening one gets its partner behind the caret.
     const wchar_t w = wchar_t(c);
-    if (c == 13 && ctrl->IsBetweenAutoPair(caret)) {
-        // Enter between an automatic pair: the closing character goes to a
-        // line of its own, indented as the caret's line, below the caret.
-        std::vector<wchar_t> indentation;
-        {
-            wxMutexLocker lock(textCtrlMutex());
-            const Caret& k = ctrl->CaretAt(caret);
-            const int64_t start = std::clamp<int64_t>(k.lineStart, 0, ctrl->m_textLength);
-            for (int64_t i = start; i < ctrl->m_textLength && (ctrl->m_text[size_t(i)] == L' ' ||
-                                                               ctrl->m_text[size_t(i)] == L'\t'); ++i)
-                indentation.push_back(ctrl->m_text[size_t(i)]);
-        }
-        const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
-        if (typed)
-            ctrl->InsertLineAfterCaret(caret, several, wxString(indentation.data(), indentation.size()));
-        return typed;
-    }
     if (ctrl->AutoCloseTag(w, caret, true)) {
         const int typed = TypeCharForPane(m_activePane, c, true, grouped, several, caret);
         if (typed)
@@ -652,13 +641,13 @@ int zvView::InsertTextAtCarets(const wchar_t* text, int64_t length, bool convert
 
     std::vector<wchar_t> whole;
     if (text && length > 0) {
-        if (convert) {
-            NormalizeLineTerminators(text, length, whole);
-            while (!whole.empty() && whole.back() == 0)
-                whole.pop_back();
-        } else {
+        // The conversion answers 0 when the text needs none: then it goes
+        // in as it is.
+        const int64_t converted = convert ? NormalizeLineTerminators(text, length, whole) : 0;
+        if (converted > 0 && converted <= int64_t(whole.size()))
+            whole.resize(size_t(converted));
+        else
             whole.assign(text, text + length);
-        }
     }
 
     // The carets in list order (ascending), without overlaps.
