@@ -83,4 +83,19 @@ inline std::string XclipRead(const char* selection)
     return xclip.Output();
 }
 
+// Waits until a serving xclip owns the selection, as another xclip reads it.
+// This process asks only afterwards: asking again and again while the owner
+// changes lets a late answer reach the toolkit's clipboard after it stopped
+// waiting, which it does not survive.
+inline bool WaitForXclipOwner(const char* selection, const std::string& text)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        if (XclipRead(selection) == text)
+            return true;
+        wxMilliSleep(10);
+    }
+    return false;
+}
+
 } // namespace zvtest

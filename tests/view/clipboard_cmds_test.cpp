@@ -44,6 +44,7 @@ protected:
     static void Serve(zvtest::XclipRun& server, zvView& view, const std::string& utf8)
     {
         ASSERT_TRUE(server.Start({"-quiet", "-selection", "clipboard", "-i"}, utf8));
+        ASSERT_TRUE(zvtest::WaitForXclipOwner("clipboard", utf8));
         const wxString wanted = wxString::FromUTF8(utf8);
         ASSERT_TRUE(zvtest::PumpUntil([&] {
             wxString s;

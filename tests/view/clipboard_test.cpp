@@ -190,6 +190,10 @@ TEST_F(Clipboard, TextThatXclipServesIsPastedAtTheCaret)
     ClipView& view = Open("one  two\n");
     Xclip server;
     ASSERT_TRUE(server.Start({"-quiet", "-selection", "clipboard", "-i"}, "pasted \xc3\xa9"));
+    // Asked only once xclip owns the clipboard: asking again and again while
+    // the owner changes lets a late answer reach the toolkit's clipboard
+    // after it stopped waiting, which it does not survive.
+    ASSERT_TRUE(Pump([&] { return ReadSelection("clipboard") == "pasted \xc3\xa9"; }));
     std::wstring text;
     ASSERT_TRUE(Pump([&] {
         wxString s;
