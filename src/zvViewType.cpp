@@ -227,7 +227,6 @@ bool zvView::CorrectKeywordCase(uint32_t, int64_t, bool, int) { return false; }
 void zvView::ShowAutoComplete() {}
 int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}
-void zvView::RecordMacroStep(int, int64_t, int64_t, int64_t, bool, const wxString&) {}
 
 // ---- key and character events -----------------------------------------------------------------
 
