@@ -91,6 +91,14 @@ bool zvView::RunConversion(zvTextConversion& conversion, int64_t start, int64_t 
     options.caret = caret;
     zvRewriteResult result;
     const bool ok = RewriteRange(start, end, conversion, options, result);
+    if (!ok && !result.fileTouched) {
+        // The working file was left as it was: no undo step either.
+        if (bracket && !doc->DropUndoSince(mark))
+            doc->CloseGroups(this);
+        if (result.failed)
+            doc->ShowError(result.error.empty() ? frame.message : frame.message + wxS("\n") + result.error, false);
+        return false;
+    }
     if (result.changes == 0 && !result.fileTouched) {
         // Nothing changed: no undo step, caret and selection as they were.
         if (bracket && !doc->DropUndoSince(mark))
@@ -121,7 +129,7 @@ bool zvView::RunConversion(zvTextConversion& conversion, int64_t start, int64_t 
         const int64_t at = result.mappedOffset >= 0 ? result.mappedOffset : std::min(caret, GetDocumentLength());
         SetSelectionForPane(m_activePane, at, at);
     }
-    return true;
+    return ok;
 }
 
 // ---- tabs and spaces -------------------------------------------------------------------------
