@@ -163,10 +163,6 @@ bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*se
 }
 int zvView::GetLastGoToMode() { return 0; }
 
-// ---- text conversions of the view (tabs, spaces, case, wrapping,
-// reformatting, reindenting, XML lines) ----
-bool zvView::ReformatParagraphs() { return false; }
-
 // ---- the "Convert to Hard Returns" dialog: the window's width ----
 bool zvView::AskHardReturnsColumn(int& column)
 {

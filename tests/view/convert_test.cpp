@@ -313,8 +313,8 @@ TEST_F(Convert, WrappingBreaksLongLinesAtTheColumn)
 TEST_F(Convert, AOneLineFileOfManyMegabytesConverts)
 {
     std::string line;
-    line.reserve(24 << 20);
-    while (line.size() < (24u << 20))
+    line.reserve(51 << 20);
+    while (line.size() < (50u << 20))
         line += "abc\tdef ghi  ";
     ConvertView& view = Open(line + "  \n");
     view.TrimTrailingSpaces();
@@ -325,6 +325,31 @@ TEST_F(Convert, AOneLineFileOfManyMegabytesConverts)
     Select(0, 30);
     ASSERT_TRUE(view.ToUpper());
     EXPECT_EQ("ABC\tDEF GHI  ABC\tDEF GHI  ABC\tdef", File().substr(0, 33));
+}
+
+TEST_F(Convert, ReformattingTheSelectionsParagraphs)
+{
+    zvConfig* config = zvConfig::Get();
+    config->WriteValue("ReformattingOptions", "RdbLeftMargin", "false", false);
+    config->WriteValue("ReformattingOptions", "SpecifyMargin", "0", false);
+    config->WriteValue("ReformattingOptions", "RightMarginValue", "20", false);
+    config->WriteValue("ReformattingOptions", "AlignmentValue", "0", false);
+    const std::string text = "head\n\nThe quick brown fox\njumps over the lazy\ndog and runs far away.\n\nsecond one\nhere\n";
+    ConvertView& view = Open(text);
+    const int64_t from = int64_t(text.find("The"));
+    Select(from, int64_t(text.size()));
+    ASSERT_TRUE(view.ReformatParagraphs());
+    const std::string expected =
+        "head\n\nThe quick brown fox\njumps over the lazy\ndog and runs far\naway.\n\nsecond one here\n";
+    EXPECT_EQ(expected, File());
+    EXPECT_EQ(from, std::min(view.GetSelectionStart(0), view.GetSelectionEnd(0)));
+    EXPECT_EQ(int64_t(expected.size()), std::max(view.GetSelectionStart(0), view.GetSelectionEnd(0)));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(text, File());
+    // Without a selection: the paragraph at the caret alone.
+    view.SetSelectionForPane(0, int64_t(text.find("here")), int64_t(text.find("here")));
+    ASSERT_TRUE(view.ReformatParagraphs());
+    EXPECT_EQ(text.substr(0, text.find("second")) + "second one here\n", File());
 }
 
 TEST_F(Convert, SmallOperations)
