@@ -1,2 +1,4 @@
 # The view's text routines on document text of any kind.
 zvx_add_fuzzer(fuzz_viewtext SOURCES ${ZVX_FUZZ_DIR}/viewtext_fuzz.cpp LIBS zv_core)
+# The rules of the whole-text conversions on document text of any kind.
+zvx_add_fuzzer(fuzz_convert SOURCES ${ZVX_FUZZ_DIR}/convert_fuzz.cpp LIBS zv_core)
