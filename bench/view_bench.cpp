@@ -211,6 +211,7 @@ int main(int argc, char** argv)
     { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
     { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
+    { void BenchConversions(const std::string&, int64_t); BenchConversions(folder, mib * 1048576); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

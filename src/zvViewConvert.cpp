@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,7 @@ bool zvView::ConvertTabsAndSpaces(int id)
                                                       ? zvconv::TabSpaceConversion::kSpacesToTabs
                                                       : zvconv::TabSpaceConversion::kSpacesToTabsAll;
     zvconv::TabSpaceConversion conversion(mode, zvconv::TabStops(GetTabStops()), skip);
+    conversion.SetFollowedLine(GetZvDocument()->GetLineOfOffset(GetCaretPosition(0)));
     ConversionFrame frame;
     frame.message = _("Error converting spaces/tabs");
     frame.reselect = selection;
@@ -244,8 +246,18 @@ bool zvView::WrapToReturn(int column)
     if (!GetConversionRange(start, end, selection))
         return false;
     const int64_t wrapColumn = std::max(0, column);
+    // One measuring context for the whole run: making one per line would
+    // cost more than the conversion itself.
+    zvTextCtrl* ctrl = GetActiveTextCtrl();
+    std::unique_ptr<wxDC> dc = ctrl->MakeMeasuringDC();
+    if (dc && ctrl->GetRenderer().m_fonts[0].IsOk())
+        dc->SetFont(ctrl->GetRenderer().m_fonts[0]);
     zvconv::WrapConversion conversion(
-        [this, wrapColumn](const wchar_t* text, int64_t count) { return GetWrapBreak(text, count, wrapColumn); },
+        [this, ctrl, &dc, wrapColumn](const wchar_t* text, int64_t count) {
+            if (!dc)
+                return GetWrapBreak(text, count, wrapColumn);
+            return count <= 0 ? int64_t(0) : ctrl->FindWrapPoint(*dc, text, count, wrapColumn, nullptr);
+        },
         TerminatorOf(*doc));
     ConversionFrame frame;
     frame.message = _("Error converting wrap to return");

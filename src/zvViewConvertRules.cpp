@@ -68,15 +68,70 @@ int64_t TabStops::Next(int64_t col) const
 
 // ---- emitter and the line base ---------------------------------------------------------------
 
+void Emitter::SetMerging(bool on)
+{
+    if (!on)
+        FlushMerged();
+    m_merging = on && m_source;
+}
+
+void Emitter::Keep(size_t count)
+{
+    m_pos += count;
+    if (!m_open) {
+        m_keep += count;
+        return;
+    }
+    m_gap += count;
+    if (m_gap > kLongestGap)
+        FlushMerged();
+}
+
+bool Emitter::FlushMerged()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    const bool ok = m_edits.Replace(m_removed, m_merged.data(), m_merged.size());
+    m_keep += m_gap;
+    m_gap = 0;
+    m_merged.clear();
+    m_removed = 0;
+    return ok;
+}
+
 bool Emitter::Replace(size_t count, const wchar_t* text, size_t length)
 {
-    if (!Flush())
-        return false;
-    return m_edits.Replace(count, text, length);
+    if (!m_merging) {
+        m_pos += count;
+        if (!Flush())
+            return false;
+        return m_edits.Replace(count, text, length);
+    }
+    if (!m_open) {
+        if (m_keep > 0) {
+            const size_t n = m_keep;
+            m_keep = 0;
+            if (!m_edits.Keep(n))
+                return false;
+        }
+        m_open = true;
+    } else if (m_gap > 0) {
+        m_merged.append(m_source + m_pos - m_gap, m_gap);
+        m_removed += m_gap;
+        m_gap = 0;
+    }
+    if (length > 0)
+        m_merged.append(text, length);
+    m_removed += count;
+    m_pos += count;
+    return m_merged.size() < kLongestMerge || FlushMerged();
 }
 
 bool Emitter::Flush()
 {
+    if (!FlushMerged())
+        return false;
     if (m_keep == 0)
         return true;
     const size_t n = m_keep;
@@ -102,10 +157,11 @@ bool LineConversion::LongLine(const wchar_t* /*text*/, size_t count, Emitter& ou
     return true;
 }
 
-bool LineConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool atEnd, bool mustConsume,
+bool LineConversion::Convert(const wchar_t* text, size_t count, int64_t line, bool atEnd, bool mustConsume,
                              zvTextEdits& edits)
 {
-    Emitter out(edits);
+    Emitter out(edits, text);
+    m_line = line;
     size_t pos = 0;
     while (pos < count) {
         const size_t end = FindLineEnd(text, count, pos);
@@ -119,6 +175,7 @@ bool LineConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/
             out.Keep(end + t - pos);
             pos = end + t;
             m_copyRest = false;
+            ++m_line;
             continue;
         }
         if (end == count) {
@@ -141,6 +198,7 @@ bool LineConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/
         if (!Line(text + pos, end - pos, t, out))
             return false;
         pos = end + t;
+        ++m_line;
     }
     return out.Flush();
 }
@@ -155,8 +213,10 @@ bool TabSpaceConversion::Line(const wchar_t* text, size_t length, size_t termLen
         out.Keep(length + termLength);
         return true;
     }
+    out.SetMerging(m_followed < 0 || m_line < m_followed - 1 || m_line > m_followed + 1);
     const bool ok = m_mode == kTabsToSpaces ? TabsToSpaces(text, length, skip, out)
                                             : SpacesToTabs(text, length, skip, out);
+    out.SetMerging(false);
     out.Keep(termLength);
     return ok;
 }
@@ -337,7 +397,10 @@ wchar_t CaseConversion::ConvertChar(Mode mode, wchar_t c, bool afterLetter)
 bool CaseConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool /*atEnd*/,
                              bool /*mustConsume*/, zvTextEdits& edits)
 {
-    Emitter out(edits);
+    // The caret of a case conversion goes back to its own offset, and the
+    // changed characters lie close together: changes near each other merge.
+    Emitter out(edits, text);
+    out.SetMerging(true);
     std::wstring run;
     constexpr size_t kLongestRun = 65536;
     auto flushRun = [&]() {

@@ -29,17 +29,32 @@ private:
     int64_t m_lastStop = 0;
 };
 
-// Coalesces consecutive kept spans into one Keep call.
+// Coalesces consecutive kept spans into one Keep call. Given the source
+// text, it can also merge replacements separated by short kept gaps into
+// one (the gap copied into it): far fewer, larger changes where many small
+// ones lie close together. A followed offset inside a merged gap would move
+// to the merged change's start, so merging is for text away from the caret.
 class Emitter {
 public:
-    explicit Emitter(zvTextEdits& edits) : m_edits(edits) {}
-    void Keep(size_t count) { m_keep += count; }
+    explicit Emitter(zvTextEdits& edits, const wchar_t* source = nullptr) : m_edits(edits), m_source(source) {}
+    void SetMerging(bool on);
+    void Keep(size_t count);
     bool Replace(size_t count, const wchar_t* text, size_t length);
     bool Flush();
+    static constexpr size_t kLongestGap = 256;
+    static constexpr size_t kLongestMerge = 65536;
 
 private:
+    bool FlushMerged();
     zvTextEdits& m_edits;
+    const wchar_t* m_source;
     size_t m_keep = 0;
+    size_t m_pos = 0;  // source characters handed to the emitter
+    bool m_merging = false;
+    bool m_open = false;  // a merged replacement is being built
+    size_t m_removed = 0;
+    size_t m_gap = 0;
+    std::wstring m_merged;
 };
 
 // Line terminator length at text[i] (1 or 2; 0 when text[i] ends no line).
@@ -63,6 +78,8 @@ protected:
     virtual bool LongLine(const wchar_t* text, size_t count, Emitter& out);
     // Set while the rest of a line is copied unchanged.
     bool m_copyRest = false;
+    // The document line of the line handed to Line.
+    int64_t m_line = 0;
 };
 
 // Tabs to spaces and both spaces-to-tabs forms.
@@ -75,6 +92,9 @@ public:
         : m_mode(mode), m_stops(stops), m_skip(skipFirst), m_right(rightLimit)
     {
     }
+    // Lines near this document line (the caret's) keep every change apart,
+    // so that an offset followed there stays on its character.
+    void SetFollowedLine(int64_t line) { m_followed = line; }
     static constexpr size_t kLongestLine = 4096;
 
 protected:
@@ -87,6 +107,7 @@ private:
     TabStops m_stops;
     size_t m_skip;
     int64_t m_right;
+    int64_t m_followed = -1;
 };
 
 // Removes spaces and tabs before every line terminator and at the end.
