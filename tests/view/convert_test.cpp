@@ -352,6 +352,43 @@ TEST_F(Convert, ReformattingTheSelectionsParagraphs)
     EXPECT_EQ(text.substr(0, text.find("second")) + "second one here\n", File());
 }
 
+TEST_F(Convert, XmlLinesSplitBetweenTagsInOneUndoStep)
+{
+    const std::string text = "<?xml version=\"1.0\"?><r><e>text</e><f/></r>\n";
+    ConvertView& view = Open(text);
+    ASSERT_TRUE(view.ConvertXmlToLines());
+    EXPECT_EQ("<?xml version=\"1.0\"?>\n<r>\n<e>text</e>\n<f/>\n</r>\n", File());
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ(text, File());
+}
+
+// The menu commands reach the conversions through the view's command table,
+// and Undo takes each back in one step.
+TEST_F(Convert, MenuCommandsRunTheConversions)
+{
+    const std::string text = "a\tb  \nc d\n";
+    ConvertView& view = Open(text);
+    struct Case {
+        int id;
+        std::string after;
+    };
+    const Case cases[] = {
+        {ID_TABS_TO_SPACES, "a   b  \nc d\n"},
+        {ID_TRIM_SPACES, "a   b\nc d\n"},
+        {ID_RETURN_TO_WRAP, "a   b c d\n"},
+    };
+    for (const Case& c : cases) {
+        wxCommandEvent event(wxEVT_MENU, c.id);
+        view.ProcessEvent(event);
+        EXPECT_EQ(c.after, File()) << c.id;
+    }
+    for (int i = 0; i < 3; ++i) {
+        wxCommandEvent undo(wxEVT_MENU, ID_EDIT_UNDO);
+        view.ProcessEvent(undo);
+    }
+    EXPECT_EQ(text, File());
+}
+
 TEST_F(Convert, SmallOperations)
 {
     ConvertView& view = Open("some text\n");
