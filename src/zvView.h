@@ -1199,6 +1199,7 @@ public:
     bool SetFoundRange(int64_t start, int64_t end);
     wxString GetPendingInputText() const;
     // Column markers of group `index` of "ColumnMarkerGroups"; false without a control.
+    static void ParseColumnMarkerGroup(const wxString& group, int64_t columns[12], bool flags[12]);
     bool ApplyColumnMarkerGroupForPane(int pane, int index, const wxArrayString& groups);
     bool ApplyColumnMarkerGroup(int index, const wxArrayString& groups)
     {

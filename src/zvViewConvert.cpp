@@ -258,7 +258,7 @@ bool zvView::WrapToReturn(int column)
                 return GetWrapBreak(text, count, wrapColumn);
             return count <= 0 ? int64_t(0) : ctrl->FindWrapPoint(*dc, text, count, wrapColumn, nullptr);
         },
-        TerminatorOf(*doc));
+        TerminatorOf(*doc), wrapColumn > 0 ? size_t(wrapColumn) * 4 + 256 : size_t(4096));
     ConversionFrame frame;
     frame.message = _("Error converting wrap to return");
     frame.reselect = selection;
@@ -443,6 +443,27 @@ wxString zvView::GetPendingInputText() const
     return ctrl ? ctrl->m_composition : wxString();
 }
 
+void zvView::ParseColumnMarkerGroup(const wxString& group, int64_t columns[12], bool flags[12])
+{
+    std::fill(columns, columns + 12, int64_t(-1));
+    std::fill(flags, flags + 12, false);
+    // "name:column:flag:column:flag...", at most twelve pairs.
+    const wxArrayString fields = wxStringTokenize(group, wxS(":"), wxTOKEN_RET_EMPTY_ALL);
+    for (size_t pair = 0; pair < 12; ++pair) {
+        const size_t at = 1 + 2 * pair;
+        if (at >= fields.size())
+            break;
+        long long column = -1;
+        long long flag = 0;
+        if (!fields[at].ToLongLong(&column))
+            column = -1;
+        if (at + 1 < fields.size() && !fields[at + 1].ToLongLong(&flag))
+            flag = 0;
+        columns[pair] = column;
+        flags[pair] = flag != 0;
+    }
+}
+
 bool zvView::ApplyColumnMarkerGroupForPane(int pane, int index, const wxArrayString& groups)
 {
     zvTextCtrl* ctrl = GetTextCtrl(pane);
@@ -450,25 +471,8 @@ bool zvView::ApplyColumnMarkerGroupForPane(int pane, int index, const wxArrayStr
         return false;
     int64_t columns[12];
     bool flags[12];
-    std::fill(std::begin(columns), std::end(columns), int64_t(-1));
-    std::fill(std::begin(flags), std::end(flags), false);
-    if (index >= 0 && size_t(index) < groups.size()) {
-        // "name:column:flag:column:flag...", at most twelve pairs.
-        const wxArrayString fields = wxStringTokenize(groups[size_t(index)], wxS(":"), wxTOKEN_RET_EMPTY_ALL);
-        for (size_t pair = 0; pair < 12; ++pair) {
-            const size_t at = 1 + 2 * pair;
-            if (at >= fields.size())
-                break;
-            long long column = -1;
-            long long flag = 0;
-            if (!fields[at].ToLongLong(&column))
-                column = -1;
-            if (at + 1 < fields.size() && !fields[at + 1].ToLongLong(&flag))
-                flag = 0;
-            columns[pair] = column;
-            flags[pair] = flag != 0;
-        }
-    }
+    ParseColumnMarkerGroup(index >= 0 && size_t(index) < groups.size() ? groups[size_t(index)] : wxString(),
+                           columns, flags);
     ctrl->SetColumnMarkers(columns, flags);
     return true;
 }

@@ -434,7 +434,7 @@ bool WrapConversion::BreakLine(const wchar_t* text, size_t length, Emitter& out)
     size_t pos = 0;
     while (pos < length) {
         const size_t rest = length - pos;
-        const size_t measured = std::min(rest, kMostMeasured);
+        const size_t measured = std::min(rest, m_mostMeasured);
         const int64_t n = m_breakAt(text + pos, int64_t(measured));
         if (n < 1 || size_t(n) >= rest) {
             out.Keep(rest);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -149,12 +150,13 @@ private:
 class WrapConversion : public LineConversion {
 public:
     using BreakFunction = std::function<int64_t(const wchar_t* text, int64_t count)>;
-    WrapConversion(BreakFunction breakAt, std::wstring terminator)
-        : m_breakAt(std::move(breakAt)), m_terminator(std::move(terminator))
+    // mostMeasured: most characters handed to the break function at once;
+    // no line of the layout is longer, so a longer piece cannot fit whole.
+    WrapConversion(BreakFunction breakAt, std::wstring terminator, size_t mostMeasured = kMostMeasured)
+        : m_breakAt(std::move(breakAt)), m_terminator(std::move(terminator)),
+          m_mostMeasured(std::max<size_t>(1, mostMeasured))
     {
     }
-    // Most characters handed to the break function at once: the layout never
-    // keeps more columns on one line, so a longer piece cannot fit whole.
     static constexpr size_t kMostMeasured = 40000;
     int64_t Breaks() const { return m_breaks; }
 
@@ -166,6 +168,7 @@ private:
     bool BreakLine(const wchar_t* text, size_t length, Emitter& out);
     BreakFunction m_breakAt;
     std::wstring m_terminator;
+    size_t m_mostMeasured;
     int64_t m_breaks = 0;
 };
 

@@ -99,6 +99,29 @@ TEST_F(ConvertRules, NothingToChangeRecordsNoChange)
     EXPECT_EQ(0, changes);
 }
 
+// Changes close together merge into one, except on the lines around the
+// followed line, where each stays apart so that the caret keeps its place.
+TEST_F(ConvertRules, NearbyChangesMergeAwayFromTheFollowedLine)
+{
+    std::wstring in;
+    for (int i = 0; i < 6; ++i)
+        in += L"a\tb\tc\n";
+    std::wstring expected;
+    for (int i = 0; i < 6; ++i)
+        expected += L"a   b   c\n";
+    int64_t changes = 0;
+    TabSpaceConversion merged(TabSpaceConversion::kTabsToSpaces, TabStops({4}));
+    EXPECT_EQ(expected, Convert(merged, in, 1 << 20, &changes));
+    EXPECT_EQ(6, changes);
+    TabSpaceConversion followed(TabSpaceConversion::kTabsToSpaces, TabStops({4}));
+    followed.SetFollowedLine(3);
+    EXPECT_EQ(expected, Convert(followed, in, 1 << 20, &changes));
+    EXPECT_EQ(3 + 3 * 2, changes);
+    CaseConversion upper(CaseConversion::kUpper);
+    EXPECT_EQ(L"AB-CD EF\nG", Convert(upper, L"ab-cd ef\ng", 1 << 20, &changes));
+    EXPECT_EQ(1, changes);
+}
+
 TEST_F(ConvertRules, LinesBeyondTheLimitKeepTheirTabs)
 {
     std::wstring line(5000, L'x');

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <random>
 #include <string>
@@ -325,6 +326,19 @@ TEST_F(Convert, AOneLineFileOfManyMegabytesConverts)
     Select(0, 30);
     ASSERT_TRUE(view.ToUpper());
     EXPECT_EQ("ABC\tDEF GHI  ABC\tDEF GHI  ABC\tdef", File().substr(0, 33));
+    // Broken into lines of at most 80 columns: blanks at the breaks become
+    // terminators, nothing else changes.
+    const std::string before = File();
+    view.SetSelectionForPane(0, 0, 0);
+    ASSERT_TRUE(view.WrapToReturn(80));
+    const std::string wrapped = File();
+    EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 500000);
+    auto squeeze = [](std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+                   text.end());
+        return text;
+    };
+    EXPECT_TRUE(squeeze(before) == squeeze(wrapped));
 }
 
 TEST_F(Convert, ReformattingTheSelectionsParagraphs)
@@ -406,6 +420,23 @@ TEST_F(Convert, SmallOperations)
     groups.Add("first:10:1:20:0");
     EXPECT_TRUE(view.ApplyColumnMarkerGroup(0, groups));
     EXPECT_TRUE(view.ApplyColumnMarkerGroup(5, groups));
+    int64_t columns[12];
+    bool flags[12];
+    zvView::ParseColumnMarkerGroup("first:10:1:20:0", columns, flags);
+    EXPECT_EQ(10, columns[0]);
+    EXPECT_TRUE(flags[0]);
+    EXPECT_EQ(20, columns[1]);
+    EXPECT_FALSE(flags[1]);
+    for (int i = 2; i < 12; ++i)
+        EXPECT_EQ(-1, columns[i]) << i;
+    // Pairs past the twelfth are ignored; broken numbers give no marker.
+    std::string many = "g";
+    for (int i = 0; i < 14; ++i)
+        many += ":" + std::to_string(i + 1) + ":1";
+    zvView::ParseColumnMarkerGroup(wxString(many + ":x"), columns, flags);
+    EXPECT_EQ(12, columns[11]);
+    zvView::ParseColumnMarkerGroup("g:abc:1", columns, flags);
+    EXPECT_EQ(-1, columns[0]);
     EXPECT_EQ(wxString(), view.GetPendingInputText());
     // Not recording: nothing happens.
     view.RecordMacroStep(ID_TABS_TO_SPACES, 0, 0, 0, false);
