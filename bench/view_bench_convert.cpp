@@ -150,6 +150,9 @@ void BenchConversions(const std::string& folder, int64_t bytes)
         wxYield();
 
         ResetHighWater();
+        std::printf("convert: %lld bytes with tabs and trailing blanks; resident before the conversions %ld KiB\n",
+                    (long long)bytes, HighWaterKiB());
+        ResetHighWater();
         auto t0 = Clock::now();
         view->TabsToSpaces();
         double seconds = Since(t0);
