@@ -212,6 +212,8 @@ int main(int argc, char** argv)
     { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
     { void BenchConversions(const std::string&, int64_t); BenchConversions(folder, mib * 1048576); }
+    { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
+    { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();
