@@ -31,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// ZVX_BENCH=Name,Name... runs only those measurements (paging always runs).
+// ZVX_BENCH=Name,Name... runs only those measurements (Paging among them).
 bool Wanted(const char* name)
 {
     const char* only = std::getenv("ZVX_BENCH");
@@ -168,30 +168,32 @@ int main(int argc, char** argv)
     std::printf("file %lld MiB, %lld lines, %lld lines a page, %lld pages; line index built in %.2f s\n",
                 (long long)mib, (long long)lines, (long long)pageLines, (long long)pages, indexSeconds);
 
-    ResetPeak();
-    int64_t shown = 0;
-    int64_t failed = 0;
-    int64_t mostLoaded = 0;
-    t0 = Clock::now();
-    for (int64_t page = 0;; page += stride) {
-        const bool last = page >= pages - 1;
-        if (last)
-            page = pages - 1;
-        const int64_t offset = doc->GetOffsetOfLine(page * pageLines);
-        if (!view->LoadSegmentForPane(0, offset, view->GetPaneData(0).segmentLength))
-            ++failed;
-        mostLoaded = std::max(mostLoaded, view->GetLoadedCharCount());
-        ++shown;
-        if (last)
-            break;
-    }
-    const double pageSeconds = Seconds(t0);
-    std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
-                "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
-                (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
-                (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
-                (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
+    if (Wanted("Paging")) {
+        ResetPeak();
+        int64_t shown = 0;
+        int64_t failed = 0;
+        int64_t mostLoaded = 0;
+        t0 = Clock::now();
+        for (int64_t page = 0;; page += stride) {
+            const bool last = page >= pages - 1;
+            if (last)
+                page = pages - 1;
+            const int64_t offset = doc->GetOffsetOfLine(page * pageLines);
+            if (!view->LoadSegmentForPane(0, offset, view->GetPaneData(0).segmentLength))
+                ++failed;
+            mostLoaded = std::max(mostLoaded, view->GetLoadedCharCount());
+            ++shown;
+            if (last)
+                break;
+        }
+        const double pageSeconds = Seconds(t0);
+        std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
+                    "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
+                    (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
+                    (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
+                    (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
 
+    }
     if (Wanted("PaneOps")) { void BenchPaneOps(zvView*, zvTextCtrl*); BenchPaneOps(view, ctrl); }
     // One character typed near the start, then written back.
     view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
