@@ -1256,6 +1256,42 @@ public:
     bool ReformatParagraphs();
     bool ReindentSelection(bool wholeFile);
     bool ConvertXmlToLines();
+    // -- whole-text conversions and their small operations (zvViewConvert.cpp) --
+    bool WrapToReturn(int column);
+    // The shared routines; id: the command's id.
+    bool ConvertTabsAndSpaces(int id);
+    bool ConvertLines(int id);
+    bool ConvertCase(int id);
+    // The column of the "Convert to Hard Returns" dialog (0: the window's
+    // width); false when cancelled.
+    bool AskHardReturnsColumn(int& column);
+    static void ShowErrorMessage(const wxString& message);
+    void RecordCommandStep(int id, int64_t p1, int64_t p2, int64_t p3, bool flag, const wxString& text);
+    // Makes [start, end) the active pane's only found range.
+    bool SetFoundRange(int64_t start, int64_t end);
+    wxString GetPendingInputText() const;
+    // Column markers of group `index` of "ColumnMarkerGroups"; false without a control.
+    static void ParseColumnMarkerGroup(const wxString& group, int64_t columns[12], bool flags[12]);
+    bool ApplyColumnMarkerGroupForPane(int pane, int index, const wxArrayString& groups);
+    bool ApplyColumnMarkerGroup(int index, const wxArrayString& groups)
+    {
+        return ApplyColumnMarkerGroupForPane(m_activePane, index, groups);
+    }
+    // How one conversion run ends.
+    struct ConversionFrame {
+        wxString message;          // shown when a read or write fails
+        bool reselect = false;     // select the converted range again
+        bool bracket = false;      // record the selection around the change
+        int64_t restoreCaret = -1; // the caret goes back here (-1: it follows its character)
+        int64_t follow = -1;       // the offset to follow (-1: the caret)
+        int64_t selectFrom = -1;   // start of the reselected range (-1: the range's start)
+    };
+    bool CanConvertText() const;
+    // The selection of caret 0, or the whole text after the byte-order mark.
+    bool GetConversionRange(int64_t& start, int64_t& end, bool& selection);
+    // Streams [start, end) through the conversion as one undo step and
+    // places caret or selection; false when nothing changed.
+    bool RunConversion(zvTextConversion& conversion, int64_t start, int64_t end, const ConversionFrame& frame);
     bool OnHideLines();
     bool CollapseAll();
     bool ExpandAll();
@@ -1391,7 +1427,7 @@ public:
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
     void ApplyHiddenLines() {}
     void ToggleLivePreview(int /*pane*/) {}
-    void TrimTrailingSpaces() {}
+    void TrimTrailingSpaces();
     void UpdatePreview() {}
     bool IsActivePaneHexTextSide() const { return false; }
     void SetActivePaneHexMode(bool /*state*/) {}

@@ -60,19 +60,12 @@ bool zvView::RunOtherColumnOperation(int /*operation*/, int64_t /*start*/, int64
     return false;
 }
 
-// ---- text conversions of the view (tabs, spaces, case, wrapping,
-// reformatting, reindenting, XML lines) ----
-bool zvView::TabsToSpaces() { return false; }
-bool zvView::SpacesToTabs() { return false; }
-bool zvView::SpacesToTabsAll() { return false; }
-bool zvView::ToUpper() { return false; }
-bool zvView::ToLower() { return false; }
-bool zvView::Capitalize() { return false; }
-bool zvView::InvertCase() { return false; }
-bool zvView::ReturnToWrap() { return false; }
-bool zvView::ReformatParagraphs() { return false; }
-bool zvView::ReindentSelection(bool /*wholeFile*/) { return false; }
-bool zvView::ConvertXmlToLines() { return false; }
+// ---- the "Convert to Hard Returns" dialog: the window's width ----
+bool zvView::AskHardReturnsColumn(int& column)
+{
+    column = 0;
+    return true;
+}
 
 // ---- smart templates ----
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
@@ -135,7 +128,6 @@ void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
 // ---- dialog commands of the view ----
 void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}
 void zvView::OnSetSelection(wxCommandEvent& /*event*/) {}
-void zvView::OnWrapToReturn(wxCommandEvent& /*event*/) {}
 void zvView::OnWordCount(wxCommandEvent& /*event*/) {}
 void zvView::OnColorPicker(wxCommandEvent& /*event*/) {}
 void zvView::OnHtmlCommand(wxCommandEvent& /*event*/) {}

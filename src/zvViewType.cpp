@@ -225,7 +225,6 @@ bool zvView::DoKeyAction(int /*key*/, int /*modifiers*/) { return false; }
 void zvView::ShowAutoComplete() {}
 int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}
-void zvView::RecordMacroStep(int, int64_t, int64_t, int64_t, bool, const wxString&) {}
 
 // ---- key and character events -----------------------------------------------------------------
 
