@@ -12,22 +12,13 @@
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
 
-// ---- caret movement and selection commands ----
-bool zvView::SelectWord() { return false; }
-bool zvView::SelectAll() { return false; }
-bool zvView::SelectLine() { return false; }
-bool zvView::MoveToTop(bool /*select*/) { return false; }
-bool zvView::MoveToBottom(bool /*select*/) { return false; }
-bool zvView::MoveToLineStart(bool /*select*/) { return false; }
-bool zvView::MoveToLineEnd(bool /*select*/) { return false; }
-bool zvView::MoveWordRight(bool /*select*/) { return false; }
-bool zvView::MoveWordLeft(bool /*select*/) { return false; }
-bool zvView::MoveToPrevWordEnd(bool /*select*/) { return false; }
-bool zvView::MoveToNextWordEnd(bool /*select*/) { return false; }
-bool zvView::NextLine(bool /*select*/) { return false; }
-bool zvView::PrevLine(bool /*select*/) { return false; }
-bool zvView::Scroll(int /*commandId*/) { return false; }
-bool zvView::MoveParagraph(bool /*forward*/) { return false; }
+// ---- column mode's caret and the hex pane's word (caret moves call them) ----
+bool zvView::MoveColumnCaret(bool /*right*/) { return false; }
+int64_t zvView::GetHexWordAtCaret(std::vector<wchar_t>& out, bool /*select*/)
+{
+    out.assign(1, 0);
+    return 0;
+}
 
 // ---- line and word editing commands ----
 bool zvView::DeleteLine() { return false; }
@@ -38,6 +29,59 @@ bool zvView::MoveLineDown() { return false; }
 bool zvView::DuplicateLine() { return false; }
 bool zvView::InsertLine() { return false; }
 bool zvView::DeleteWord(bool /*right*/) { return false; }
+
+// ---- the editing keys at one caret (the key dispatcher calls them) ----
+// Least forms: Backspace and Delete remove the caret's selection or the one
+// character beside it (a CR LF pair together) as one replacement; Tab and
+// Return type their character.
+int zvView::DeleteChar(bool backwards, bool several, int caret)
+{
+    const int pane = m_activePane;
+    zvTextCtrl* ctrl = GetTextCtrl(pane);
+    zvDocument* doc = GetZvDocument();
+    if (!ctrl || !doc || doc->IsReadOnly() || GetPaneData(pane).hexMode)
+        return 0;
+    int64_t a = 0;
+    int64_t b = 0;
+    ctrl->GetCaretSelection(a, b, caret, true);
+    if (a > b)
+        std::swap(a, b);
+    if (a == b) {
+        wxMutexLocker lock(textCtrlMutex());
+        const int64_t n = ctrl->m_textLength;
+        if (backwards) {
+            if (a <= 0)
+                return 0;
+            --a;
+            if (a > 0 && ctrl->m_text[size_t(a)] == L'\n' && ctrl->m_text[size_t(a - 1)] == L'\r')
+                --a;
+        } else {
+            if (b >= n)
+                return 0;
+            ++b;
+            if (b < n && ctrl->m_text[size_t(b - 1)] == L'\r' && ctrl->m_text[size_t(b)] == L'\n')
+                ++b;
+        }
+    }
+    const int64_t from = CharIndexToOffsetForPane(pane, a);
+    const int64_t to = CharIndexToOffsetForPane(pane, b);
+    if (from < 0 || to <= from)
+        return 0;
+    BeginEdit(!several, false, !several);
+    const bool done = ReplaceTextForPane(pane, nullptr, 0, 0, false, 0, from, to, several, caret, false) != 0;
+    EndEdit(0);
+    return done ? 1 : 0;
+}
+
+int zvView::TypeTab(bool shift, bool /*indentOnly*/, bool several, int caret)
+{
+    return TypeCharWithTags(9, shift, several, caret);
+}
+
+int zvView::TypeReturn(bool shift, bool several, int caret)
+{
+    return TypeCharWithTags(13, shift, several, caret);
+}
 
 // ---- clipboard commands ----
 // Least forms over the main selection of the active pane: several carets,
@@ -152,9 +196,6 @@ int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, b
     opens = closes = false;
     return 0;
 }
-
-// ---- word search and highlight all ----
-bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
 
 // ---- Go To ----
 bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*select*/, bool /*fromRequest*/)
