@@ -211,6 +211,7 @@ int main(int argc, char** argv)
     { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
     { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
+    { void BenchMoves(zvView&, zvDocument&, const std::string&); BenchMoves(*view, *doc, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

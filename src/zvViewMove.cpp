@@ -18,6 +18,7 @@
 #include "zvTextCtrl.h"
 #include "zvUndo.h"
 #include "zvView.h"
+#include "zvViewWordRules.h"
 
 namespace {
 
@@ -51,39 +52,12 @@ bool ConfigFlag(bool zvConfig::*member, bool fallback)
     return config ? config->*member : fallback;
 }
 
-// The delimiter set of a stored setting: hex digits of UTF-8 text.
-std::wstring DelimitersFromHex(const wxString& hex)
-{
-    std::string bytes;
-    const wxString digits = hex.Strip(wxString::both);
-    for (size_t i = 0; i + 1 < digits.length(); i += 2) {
-        unsigned long value = 0;
-        if (!digits.Mid(i, 2).ToULong(&value, 16))
-            return std::wstring();
-        bytes.push_back(char(value));
-    }
-    return wxString::FromUTF8(bytes.data(), bytes.size()).ToStdWstring();
-}
-
 std::wstring ReadDelimiters(const char* key)
 {
     static const char* const kDefault = "205c222c7b7d3c3e";
     zvConfig* config = zvConfig::Get();
     const wxString stored = config ? config->ReadValue("Settings", key, kDefault, false) : wxString(kDefault);
-    return DelimitersFromHex(stored);
-}
-
-bool IsBuiltInWordChar(wchar_t c, bool tagChars)
-{
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_' ||
-           uint32_t(c) > 127 || (tagChars && (c == L'<' || c == L'/'));
-}
-
-bool IsDelimitedWordChar(wchar_t c, const std::wstring& delimiters)
-{
-    // Control characters count as a space.
-    const wchar_t seen = uint32_t(c) < 32 ? L' ' : c;
-    return delimiters.find(seen) == std::wstring::npos && seen != L' ';
+    return zvwordrules::DelimitersFromHex(stored);
 }
 
 } // namespace
@@ -494,11 +468,13 @@ int64_t zvView::GetWordAtCaret(std::vector<wchar_t>& out, bool select, bool deli
         return 0;
     if (d.hexMode)
         return GetHexWordAtCaret(out, select);
-    std::wstring left;
-    std::wstring right;
+    zvwordrules::WordRule rule;
+    rule.delimiterMode = delimiterMode;
+    rule.tagChars = tagChars;
+    rule.blankFallback = blankFallback;
     if (delimiterMode) {
-        left = ReadDelimiters("Left Delims");
-        right = ReadDelimiters("Right Delims");
+        rule.left = ReadDelimiters("Left Delims");
+        rule.right = ReadDelimiters("Right Delims");
     }
     int64_t from = 0;
     int64_t to = 0;
@@ -515,25 +491,8 @@ int64_t zvView::GetWordAtCaret(std::vector<wchar_t>& out, bool select, bool deli
         int64_t lineEnd = ctrl->LineStartOfNumber(line + 1);
         if (lineEnd <= lineStart || lineEnd > length)
             lineEnd = length;
-        const int64_t at = std::clamp(caret, lineStart, lineEnd);
         const wchar_t* text = ctrl->m_text.data();
-        auto inWord = [&](wchar_t c, bool rightward) {
-            if (c == L'\r' || c == L'\n')
-                return false;
-            return delimiterMode ? IsDelimitedWordChar(c, rightward ? right : left) : IsBuiltInWordChar(c, tagChars);
-        };
-        from = to = at;
-        while (to < lineEnd && inWord(text[to], true))
-            ++to;
-        while (from > lineStart && inWord(text[from - 1], false))
-            --from;
-        if (from == to && blankFallback) {
-            auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-            while (to < lineEnd && blank(text[to]))
-                ++to;
-            while (from > lineStart && blank(text[from - 1]))
-                --from;
-        }
+        zvwordrules::WordRunAt(text, lineStart, lineEnd, caret, rule, from, to);
         try {
             out.assign(text + from, text + to);
             out.push_back(0);
@@ -716,3 +675,4 @@ void zvView::OnUpdate(wxView* sender, wxObject* /*hint*/)
             SetUpNewPane(pane);
     }
 }
+

@@ -46,6 +46,12 @@ int zvView::DeleteChar(bool backwards, bool several, int caret)
     ctrl->GetCaretSelection(a, b, caret, true);
     if (a > b)
         std::swap(a, b);
+    // Backspace in virtual space takes one virtual column, no text.
+    if (a == b && backwards && ctrl->CaretAt(caret).virtualColumns > 0) {
+        ctrl->MoveByKey(WXK_LEFT, false, false, caret, true);
+        UpdateCaretStatusForPane(pane, caret);
+        return 1;
+    }
     if (a == b) {
         wxMutexLocker lock(textCtrlMutex());
         const int64_t n = ctrl->m_textLength;

@@ -17,6 +17,7 @@
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
+#include "zvViewWordRules.h"
 
 namespace {
 
@@ -223,6 +224,24 @@ TEST_F(Moves, TheWordAtTheCaretFollowsItsRule)
         // Selected when found.
         EXPECT_EQ(n > 0, view.HasSelection(0));
     }
+}
+
+TEST(WordRules, DelimiterSettingsAreHexOfUtf8)
+{
+    const struct {
+        const char* hex;
+        const wchar_t* chars;
+    } cases[] = {
+        {"205c222c7b7d3c3e", L" \\\",{}<>"},
+        {" 2e2d ", L".-"},
+        {"c3a9", L"\u00e9"},
+        {"2", L""},      // odd: no pairs
+        {"zz41", L""},   // no hex digits
+        {"ff", L""},     // no UTF-8
+        {"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::wstring(c.chars), zvwordrules::DelimitersFromHex(c.hex)) << c.hex;
 }
 
 TEST_F(Moves, ShiftKeepsExtendingUntilAMoveWithoutIt)
