@@ -547,7 +547,6 @@ bool zvView::StartTemplateFields(int64_t base, int64_t end, const TemplateExpans
     if (defer) {
         ctrl->SetSelection(base, base, true, true, false, 0);
         record.mode = 2;
-        BeginUpdateForPane(pane, true);
     } else if (!hasFields) {
         record.mode = 0;
         const int64_t mark = base + record.finalOffset;
@@ -572,7 +571,6 @@ bool zvView::NextTemplateField()
     if (!ctrl || ctrl->m_placeholders.mode != 2)
         return false;
     SegmentRange& record = ctrl->m_placeholders;
-    EndUpdateForPane(pane);
     const bool hasFields = !record.groups.empty() && !record.groups.front().empty();
     if (!hasFields) {
         record.mode = 0;

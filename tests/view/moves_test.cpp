@@ -336,6 +336,38 @@ TEST_F(Moves, EndEditFollowsTheSelectionShownState)
     EXPECT_EQ(0, d.columnMode);
 }
 
+TEST_F(Moves, TemplateFieldsStartAndTheFirstTabTakesThem)
+{
+    // A deferred template without fields: Tab removes the one character
+    // the expansion left at its caret mark, as one undo step.
+    MoveView& view = Open("ab^cd\n");
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    zvView::TemplateExpansion plain;
+    plain.caretOffset = 2;
+    plain.caretMark = true;
+    EXPECT_TRUE(view.StartTemplateFields(0, 5, plain, true));
+    EXPECT_EQ(2, ctrl->m_placeholders.mode);
+    EXPECT_EQ(0, ctrl->CaretIndex(0));
+    EXPECT_TRUE(view.NextTemplateField());
+    EXPECT_EQ(0, ctrl->m_placeholders.mode);
+    view.WriteBackPane(0);
+    EXPECT_EQ("abcd\n", zvtest::ReadFile(path_));
+    EXPECT_EQ(2, view.GetPaneData(0).caretPos);
+    doc_.UndoOrRedo(&view, true);
+    view.WriteBackPane(0);
+    EXPECT_EQ("ab^cd\n", zvtest::ReadFile(path_));
+    // Only a waiting template takes Tab.
+    EXPECT_FALSE(view.NextTemplateField());
+
+    // With fields: the first occurrence of the first field is selected.
+    MoveView& second = Open("int name = value;\n");
+    zvView::TemplateExpansion fields;
+    fields.groups = {{{4, 4}}, {{11, 5}}};
+    EXPECT_TRUE(second.StartTemplateFields(0, 17, fields, false));
+    EXPECT_EQ(1, second.GetTextCtrl(0)->m_placeholders.mode);
+    EXPECT_EQ("4-8@8", Selected(second));
+}
+
 TEST_F(Moves, ReloadKeepsThePaneAtItsLine)
 {
     MoveView& view = Open("one\ntwo\nthree\nfour\n");
