@@ -16,6 +16,7 @@
 // file, so nothing that was not replaced is re-encoded.
 #include "zvDoc.h"
 #include "zvFile.h"
+#include "zvSpillFile.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -41,107 +42,11 @@ namespace {
 
 constexpr size_t kNarrowBlock = size_t(1) << 20;
 constexpr size_t kDecodedBlock = size_t(1) << 20;
-constexpr size_t kSpillBuffer = size_t(1) << 20;
 constexpr int64_t kMaxAttempt = 30000;
 constexpr uint32_t kNoUnit = 0xFFFFFFFFu;
 
 bool IsTerminator(uint32_t u) { return u == '\n' || u == '\r'; }
 
-// The rewritten text from the first match on, in an unnamed file in the
-// working file's folder (or the temporary folder), gone when closed.
-class SpillFile {
-public:
-    ~SpillFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Open(const wxString& besidePath)
-    {
-        wxString folder = wxFileName(besidePath).GetPath();
-        if (!folder.empty() && TryFolder(folder))
-            return true;
-        return TryFolder(wxFileName::GetTempDir());
-    }
-    bool Append(const char* data, size_t count)
-    {
-        if (m_failed)
-            return false;
-        if (m_buffer.size() + count > kSpillBuffer && !Flush())
-            return false;
-        if (count >= kSpillBuffer)
-            return WriteAll(data, count);
-        m_buffer.insert(m_buffer.end(), data, data + count);
-        return true;
-    }
-    bool Flush()
-    {
-        if (m_buffer.empty())
-            return !m_failed;
-        const bool ok = WriteAll(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
-        return ok;
-    }
-    int64_t Size() const { return m_size + int64_t(m_buffer.size()); }
-    // Copies the whole content to the file at `offset`.
-    bool CopyTo(zvFile& file, int64_t offset)
-    {
-        if (!Flush())
-            return false;
-        std::vector<char> block(size_t(std::min<int64_t>(std::max<int64_t>(m_size, 1), int64_t(kSpillBuffer))));
-        int64_t done = 0;
-        while (done < m_size) {
-            const size_t want = size_t(std::min<int64_t>(int64_t(block.size()), m_size - done));
-            const ssize_t n = ::pread(m_fd, block.data(), want, off_t(done));
-            if (n <= 0)
-                return false;
-            if (file.Handle().Seek(offset + done) != offset + done)
-                return false;
-            if (file.Write(block.data(), size_t(n)) != size_t(n))
-                return false;
-            done += n;
-        }
-        return true;
-    }
-
-private:
-    bool TryFolder(const wxString& folder)
-    {
-        const wxScopedCharBuffer dir = folder.fn_str();
-#ifdef O_TMPFILE
-        m_fd = ::open(dir.data(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            return true;
-#endif
-        std::string pattern = std::string(dir.data()) + "/.zvx-replace-XXXXXX";
-        m_fd = ::mkostemp(&pattern[0], O_CLOEXEC);
-        if (m_fd < 0)
-            return false;
-        ::unlink(pattern.c_str());
-        return true;
-    }
-    bool WriteAll(const char* data, size_t count)
-    {
-        while (count > 0) {
-            const ssize_t n = ::write(m_fd, data, count);
-            if (n <= 0) {
-                if (n < 0 && errno == EINTR)
-                    continue;
-                m_failed = true;
-                return false;
-            }
-            data += n;
-            count -= size_t(n);
-            m_size += n;
-        }
-        return true;
-    }
-
-    int m_fd = -1;
-    int64_t m_size = 0;
-    bool m_failed = false;
-    std::vector<char> m_buffer;
-};
 
 uint32_t FoldAscii(uint32_t u) { return (u >= 'A' && u <= 'Z') ? (u | 0x20) : u; }
 
@@ -246,7 +151,7 @@ private:
     bool columnDone = false;   // the line holding the limit has ended
 
     // output
-    SpillFile spill;
+    zvSpillFile spill;
     int64_t firstChange = -1;      // file offset of the first match
     int64_t copyFrom = -1;         // first byte of the file not yet in the spill
     int64_t count = 0;

@@ -42,8 +42,8 @@ public:
     // nothing asks for more text. With `mustConsume` (the window reached its
     // greatest size, or atEnd) at least one character must be consumed, so
     // that a line longer than any window still advances: the conversion
-    // copies or breaks it by its own rule. False stops the run: the work
-    // consumed before the call is kept, nothing of this call.
+    // copies or breaks it by its own rule. False stops the run; what was
+    // consumed, also in this call, is kept.
     virtual bool Convert(const wchar_t* text, size_t count, int64_t line, bool atEnd, bool mustConsume,
                          zvTextEdits& edits) = 0;
 };
