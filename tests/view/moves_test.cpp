@@ -6,7 +6,11 @@
 
 #include <wx/app.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "TestEnv.h"
 #include "ViewTestKit.h"
 #include "commands/zvCommandIds.h"
+#include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
@@ -22,6 +27,41 @@
 namespace {
 
 constexpr int kModShift = 2;
+
+// Turns the event loop (so that this process answers selection requests)
+// until pred() holds; false after ten seconds.
+bool Pump(const std::function<bool()>& pred)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        if (pred())
+            return true;
+        wxMilliSleep(2);
+    }
+    return pred();
+}
+
+// What xclip reads from the primary selection, served by this process.
+std::string ReadPrimarySelection()
+{
+    std::mutex lock;
+    std::atomic<bool> ended{false};
+    std::string out;
+    qrl_util::ProcessOptions options;
+    const long pid = qrl_util::StartProcess({"xclip", "-o", "-selection", "primary"}, options,
+                                            [&](const qrl_util::ProcessResult& r) {
+                                                std::lock_guard<std::mutex> guard(lock);
+                                                out = r.out;
+                                                ended = true;
+                                            });
+    if (pid == 0)
+        return "(no xclip)";
+    while (!Pump([&] { return ended.load(); }))
+        ::kill(pid_t(pid), SIGKILL);
+    std::lock_guard<std::mutex> guard(lock);
+    return out;
+}
 
 class MoveView : public zvtest::TestView {
 public:
@@ -284,6 +324,18 @@ TEST_F(Moves, ScrollCommandsAnswerOnlyTheirIds)
                    int(ID_SCROLL_END_OF_FILE), int(ID_SCROLL_UP_PAGE), int(ID_SCROLL_DOWN_PAGE)})
         EXPECT_TRUE(view.Scroll(id)) << id;
     EXPECT_FALSE(view.Scroll(ID_SELECT_WORD));
+
+    // A line down moves the window by a line.
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(1000 + i) + "\n";  // 10 bytes each
+    MoveView& longer = Open(text);
+    Select(longer, 0, 0);
+    ASSERT_EQ(0, longer.GetFirstVisibleOffsetForPane(0));
+    EXPECT_TRUE(longer.Scroll(ID_SCROLL_DOWN_LINE));
+    EXPECT_EQ(10, longer.GetFirstVisibleOffsetForPane(0));
+    EXPECT_TRUE(longer.Scroll(ID_SCROLL_UP_LINE));
+    EXPECT_EQ(0, longer.GetFirstVisibleOffsetForPane(0));
 }
 
 TEST_F(Moves, DocumentEndsReachALargeFileThroughItsSegments)
@@ -366,6 +418,19 @@ TEST_F(Moves, TemplateFieldsStartAndTheFirstTabTakesThem)
     EXPECT_TRUE(second.StartTemplateFields(0, 17, fields, false));
     EXPECT_EQ(1, second.GetTextCtrl(0)->m_placeholders.mode);
     EXPECT_EQ("4-8@8", Selected(second));
+}
+
+TEST_F(Moves, ASelectionMadeByACommandGoesToThePrimarySelection)
+{
+    MoveView& view = Open("alpha beta gamma\n");
+    Select(view, 8, 8);
+    ASSERT_TRUE(view.Send(ID_SELECT_WORD));
+    EXPECT_EQ("6-10@10", Selected(view));
+    EXPECT_EQ("beta", ReadPrimarySelection());
+    // Shift+End extends; the end of the extension mode copies it again.
+    EXPECT_TRUE(view.DoKeyAction(WXK_RIGHT, kModShift));
+    EXPECT_TRUE(view.SetSelectMode(false, true));
+    EXPECT_EQ("beta ", ReadPrimarySelection());
 }
 
 TEST_F(Moves, ReloadKeepsThePaneAtItsLine)
