@@ -27,6 +27,7 @@ constexpr int kModControl = 1;
 class KeyView : public zvtest::TestView {
 public:
     using zvView::m_composing;
+    using zvView::m_incSearchActive;
     using zvView::m_incSearchHeld;
     bool Send(int id)
     {
@@ -276,6 +277,35 @@ TEST_F(Keys, TagSearchGoesToTheNextOccurrenceAndReleasesTheHold)
     // Nothing further: the caret stays.
     EXPECT_FALSE(view.FindTagPattern("missing"));
     EXPECT_EQ(23, view.GetPaneData(0).caretPos);
+}
+
+TEST_F(Keys, EscapeAndMovesEndAnIncrementalSearchUnlessHeld)
+{
+    KeyView& view = Open("abc def abc\n");
+    PlaceCarets(view, {1});
+    // Escape ends the search and does nothing else.
+    view.SetSelectionForPane(0, 0, 3, true, true);
+    view.m_incSearchActive = 1;
+    EXPECT_TRUE(view.DoKeyAction(WXK_ESCAPE, 0));
+    EXPECT_EQ(0, view.m_incSearchActive);
+    EXPECT_TRUE(view.HasSelection(0));
+    // The next Escape collapses the selection at the caret.
+    EXPECT_TRUE(view.DoKeyAction(WXK_ESCAPE, 0));
+    EXPECT_FALSE(view.HasSelection(0));
+    EXPECT_EQ(3, view.GetPaneData(0).caretPos);
+
+    // A held search outlives a move; after a tag search the hold is gone,
+    // so that a move ends a search started meanwhile.
+    view.m_incSearchActive = 1;
+    view.m_incSearchHeld = 1;
+    EXPECT_TRUE(view.DoKeyAction(WXK_RIGHT, 0));
+    EXPECT_EQ(1, view.m_incSearchActive);
+    view.m_incSearchHeld = 0;
+    EXPECT_TRUE(view.FindTagPattern("abc"));
+    EXPECT_EQ(0, view.m_incSearchHeld);
+    view.m_incSearchActive = 1;
+    EXPECT_TRUE(view.DoKeyAction(WXK_RIGHT, 0));
+    EXPECT_EQ(0, view.m_incSearchActive);
 }
 
 TEST_F(Keys, ScriptKeysAreActionKeysOrTypedCharacters)
