@@ -3,11 +3,10 @@
 // has no empty line, so the search reads it to the end), and Highlight All
 // of a rare and of a frequent word, beside grep over the same file; each
 // with its time and peak RSS.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -25,11 +24,16 @@ double MovesSeconds(MovesClock::time_point t0)
     return std::chrono::duration<double>(MovesClock::now() - t0).count();
 }
 
+// The peak since the last reset (VmHWM; the process's lifetime maximum of
+// getrusage cannot be reset).
 long MovesPeakRssKiB()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
 }
 
 void MovesResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }

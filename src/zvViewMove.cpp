@@ -633,7 +633,7 @@ bool zvView::ReloadOtherPaneAfterRevert(bool restoreLine, int64_t shift)
     UpdateFoundHighlightsForPane(other, true);
     LoadSegmentForPane(other, std::max<int64_t>(0, d.segmentStart + shift), count);
     if (restoreLine && line >= 0)
-        GotoLineForPane(other, line, std::max<int64_t>(0, column), true);
+        GotoLineForPane(other, line, std::max<int64_t>(0, column), false);
     else
         ScrollToPositionForPane(other, std::max<int64_t>(0, top + shift), 0);
     m_activePane = first;
@@ -655,7 +655,7 @@ bool zvView::ReloadPaneKeepingPosition(int pane, bool restoreLine, int64_t count
     UpdateFoundHighlightsForPane(pane, true);
     LoadSegmentForPane(pane, d.segmentStart, GetLoadedCharCountForPane(pane) + std::max<int64_t>(0, count));
     if (restoreLine && line >= 0)
-        GotoLineForPane(pane, line, std::max<int64_t>(0, column), true);
+        GotoLineForPane(pane, line, std::max<int64_t>(0, column), false);
     else
         ScrollToPositionForPane(pane, std::max<int64_t>(0, top + count), 0);
     m_activePane = active;

@@ -435,14 +435,27 @@ TEST_F(Moves, ASelectionMadeByACommandGoesToThePrimarySelection)
 
 TEST_F(Moves, ReloadKeepsThePaneAtItsLine)
 {
-    MoveView& view = Open("one\ntwo\nthree\nfour\n");
-    Select(view, 9, 9);  // line 2, column 1
-    const int64_t line = view.GetPaneData(0).currentLine;
-    ASSERT_EQ(2, line);
+    MoveView& view = Open("one\ntwo\n\tthree\nfour\n");
+    Select(view, 10, 10);  // line 2, after the tab and "t"
+    ASSERT_EQ(2, view.GetPaneData(0).currentLine);
     EXPECT_TRUE(view.ReloadPaneKeepingPosition(0, true, 0));
-    EXPECT_EQ(9, view.GetPaneData(0).caretPos);
+    EXPECT_EQ(10, view.GetPaneData(0).caretPos);
     // Not split: nothing to do for the other pane.
     EXPECT_FALSE(view.ReloadOtherPaneAfterRevert(true, 0));
+
+    // Split: the other pane returns to its line and column; the first
+    // stays the active one.
+    view.Split();
+    ASSERT_TRUE(view.CreatePaneControl(1));
+    ASSERT_TRUE(view.ReadPaneSegment(1, 0, 21));
+    view.SetActive(1);
+    view.SetSelectionForPane(1, 16, 16, true, true);  // line 3, column 1
+    view.UpdateCaretStatusForPane(1);
+    view.SetActive(0);
+    EXPECT_TRUE(view.ReloadOtherPaneAfterRevert(true, 0));
+    EXPECT_EQ(0, view.GetActivePane());
+    EXPECT_EQ(16, view.GetPaneData(1).caretPos);
+    EXPECT_EQ(10, view.GetPaneData(0).caretPos);
 }
 
 } // namespace
