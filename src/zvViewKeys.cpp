@@ -14,6 +14,7 @@
 #include "zvTextCtrl.h"
 #include "zvUndo.h"
 #include "zvView.h"
+#include "zvViewText.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ bool zvView::EditKeyAtCarets(int key, bool shift, bool alt)
 bool zvView::PlayKey(bool actionKey, int code, bool shift, bool control, bool alt)
 {
     if (actionKey)
-        return DoKeyAction(code, (control ? kModControl : 0) | (shift ? kModShift : 0) | (alt ? kModAlt : 0));
+        return DoKeyAction(MapNumpadKey(code),
+                           (control ? kModControl : 0) | (shift ? kModShift : 0) | (alt ? kModAlt : 0));
     if (code <= 0 || code > 0x10FFFF)
         return false;
     return TypeCharWithTags(uint32_t(code), shift, false, 0) != 0;

@@ -314,6 +314,10 @@ TEST_F(Keys, ScriptKeysAreActionKeysOrTypedCharacters)
     PlaceCarets(view, {1});
     EXPECT_TRUE(view.PlayKey(true, WXK_RIGHT, false, false, false));
     EXPECT_EQ(2, view.GetPaneData(0).caretPos);
+    // Keypad keys as their main keys.
+    EXPECT_TRUE(view.PlayKey(true, WXK_NUMPAD_LEFT, false, false, false));
+    EXPECT_TRUE(view.PlayKey(true, WXK_NUMPAD_RIGHT, false, false, false));
+    EXPECT_EQ(2, view.GetPaneData(0).caretPos);
     EXPECT_TRUE(view.PlayKey(false, 'Z', false, false, false));
     EXPECT_EQ("abZ\n", Saved(view));
     EXPECT_FALSE(view.PlayKey(false, 0x110000, false, false, false));
