@@ -14,7 +14,9 @@
 #include "Generated/zvConfig.h"
 #include "commands/zvCommandIds.h"
 #include "common/Log.h"
+#include "util/zvCodePages.h"
 #include "zvDoc.h"
+#include "zvFile.h"
 #include "zvTextCtrl.h"
 #include "zvUndo.h"
 #include "zvView.h"
@@ -363,9 +365,14 @@ bool zvView::MoveParagraph(bool forward)
     const int64_t first = GetFirstTextOffset();
     int64_t result = -1;
     if (forward) {
-        int64_t at = d.caretPos;
-        if (FindNextParagraph(at))
-            result = at;
+        FindOptions options;
+        if (BuildParagraphPattern(options)) {
+            const std::vector<int64_t> noTabs;
+            const int64_t found = doc->FindForward(std::max(first, d.caretPos), -1, -1, nullptr, 0, -1, 0, noTabs,
+                                                   true, -1, false, options, nullptr, nullptr);
+            if (found >= 0)
+                result = found > first ? found + int64_t(options.matchLength) - 1 : found;
+        }
     } else {
         int64_t start = d.caretPos;
         // A caret standing after the leading blanks of a line: the
@@ -421,10 +428,18 @@ bool zvView::BuildParagraphPattern(FindOptions& options)
     options.regexType = REGEX_LEGACY;
     options.SetFlag(FindFlags::RegExp);
     options.SetFlag(FindFlags::MatchCase);
-    options.SetFlag(FindFlags::Unicode);
-    options.SetEncoding(doc->GetEncoding());
+    // Compiled in the width the file search compares in, so that the search
+    // keeps this compilation and its line-start rule.
+    const int32_t encoding = doc->GetEncoding();
+    options.SetFlag(FindFlags::Unicode,
+                    zvFile::IsWideKind(encoding) || (encoding != 4 && GetEncodingMaxCharSize(encoding) > 1));
+    options.SetEncoding(encoding);
     options.SetFindString(pattern);
-    return zvRegex::CompileOptions(options, special);
+    if (!zvRegex::CompileOptions(options, special))
+        return false;
+    // A line starts after the document's own break character.
+    options.matchState.terminatorKind = doc->GetLineTerminator() == ZV_EOL_CR ? 2 : 1;
+    return true;
 }
 
 // ---- select line, word and all ----------------------------------------------------------------

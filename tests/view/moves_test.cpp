@@ -223,6 +223,28 @@ TEST_F(Moves, ParagraphsAreFoundByTheirEmptyLines)
     }
 }
 
+TEST_F(Moves, ParagraphsFollowTheDocumentsLineTerminator)
+{
+    // The same paragraphs with CR LF (0) and CR (2) terminators.
+    const struct {
+        int32_t terminator;
+        const char* text;
+        int64_t second;  // the first character of "two"
+    } cases[] = {
+        {0, "one\r\n\r\ntwo\r\n", 7},
+        {2, "one\r\rtwo\r", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminator);
+        MoveView& view = Open(c.text, c.terminator);
+        Select(view, 1, 1);
+        EXPECT_TRUE(view.MoveParagraph(true));
+        EXPECT_EQ(c.second, view.GetPaneData(0).caretPos);
+        EXPECT_TRUE(view.MoveParagraph(false));
+        EXPECT_EQ(0, view.GetPaneData(0).caretPos);
+    }
+}
+
 TEST_F(Moves, PreviousParagraphInTheFirstStopsAfterTheByteOrderMark)
 {
     MoveView& view = Open("\xEF\xBB\xBFone\ntwo\n");
