@@ -983,14 +983,14 @@ public:
     // -- least bodies of operations of other parts of the view that typing
     // calls (key dispatch, templates, keyword case, completion, hex typing,
     // macros, spelling); each does nothing or answers "not handled" --
-    int EndEdit(int flags);
+    int EndEdit(int caret);  // after a command (zvViewMove.cpp): status, primary selection, highlights
     bool WithdrawDeferredTemplate();
     bool IsFieldModeActive() const;
     bool IsSelectionInField() const;
     bool FilterFieldKey(wxKeyEvent& event);
     void CommitOrStopSuggestion();
-    void CommitComposition();
-    bool DoKeyAction(int key, int modifiers);
+    void CommitComposition();  // zvViewTypingAids.cpp
+    bool DoKeyAction(int key, int modifiers);  // zvViewKeys.cpp; modifiers: Control 1, Shift 2, Alt 4
     int TypeSmartKey(uint32_t c, bool several, int caret);
     bool CorrectKeywordCase(uint32_t c, int64_t offset, bool leaveGroupOpen, int caret);
     void ShowAutoComplete();
