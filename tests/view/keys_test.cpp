@@ -208,6 +208,36 @@ TEST_F(Keys, ACompositionIsCommittedByTheNextKeyAsOneUndoStep)
     EXPECT_EQ("xy\n", Saved(view));
 }
 
+TEST_F(Keys, ACompositionReplacesTheSelectionAndIsRefusedWhenReadOnly)
+{
+    KeyView& view = Open("one two\n");
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    auto compose = [&](const wxString& text) {
+        wxCommandEvent event(TEXT_COMPOSITION_EVENT);
+        event.SetString(text);
+        event.SetInt(text.empty() ? 0 : 1);
+        event.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(event);
+    };
+    // Read-only: nothing is shown, nothing starts.
+    doc_.m_readOnly = true;
+    compose("x");
+    EXPECT_FALSE(view.m_composing);
+    EXPECT_EQ(L"one two\n", Loaded(view));
+    doc_.m_readOnly = false;
+
+    // Over a selection: the selection goes, the composed text is typed in
+    // its place, and one undo brings the selection's text back.
+    view.SetSelectionForPane(0, 4, 7, true, true);
+    compose("ab");
+    EXPECT_TRUE(view.m_composing);
+    view.CommitComposition();
+    EXPECT_FALSE(view.m_composing);
+    EXPECT_EQ("one ab\n", Saved(view));
+    doc_.UndoOrRedo(&view, true);
+    EXPECT_EQ("one two\n", Saved(view));
+}
+
 TEST_F(Keys, HighlightAllMarksTheWordAtTheCaretOrTheSelection)
 {
     KeyView& view = Open("foo bar foo\nFoo foo.\n");
