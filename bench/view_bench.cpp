@@ -212,6 +212,8 @@ int main(int argc, char** argv)
     { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
     { void BenchMoves(zvView&, zvDocument&, const std::string&); BenchMoves(*view, *doc, path); }
+    { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
+    { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

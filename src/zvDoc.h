@@ -328,6 +328,12 @@ public:
     bool IsUsingWorkingCopy() const { return m_tempWorkingCopy; }
     bool IsNotWritable() const { return m_notWritable; }
     bool IsNewDocument() const { return m_newDocument; }
+    // The user kept the document open after its file was deleted: no
+    // further deleted prompts.
+    bool IsDeletedKept() const { return m_deletionReportOff; }
+    void SetDeletedKept(bool kept) { m_deletionReportOff = kept; }
+    // No outside-change checks for this document.
+    bool AreChangeChecksSuspended() const { return m_noChangeChecks || m_changeCheckSuspended; }
     bool IsFirstNewDocument() const { return m_firstNewDocument; }
     bool IsSaveAsPending() const { return m_saveAsPending; }
     void SetSaveAsPending(bool pending) { m_saveAsPending = pending; }

@@ -166,89 +166,235 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Markdown scan state carried from line to line. Small and inline: a line
-// record holds one without any allocation. It is stepped character by
-// character (ScanLine); the colouring pass compares states to cut runs.
+// Markdown highlighting state: the context that carries markdown colouring
+// from one character to the next and from line to line. ScanLine steps it
+// over the first character of a span, looking ahead in the rest of the span;
+// the queries then say what that character belongs to. Every nesting record
+// is held inline with a fixed cap (deeper nesting drops the outermost entry
+// or is not recorded), so copying a state never allocates and a line of any
+// length steps in linear time. Each user scans its own copy (no locking).
+
+// A read-only view of wide text; never owns it.
+struct TextSpan {
+    const wchar_t* data = nullptr;
+    uint64_t len = 0;
+
+    TextSpan() = default;
+    TextSpan(const wchar_t* text, uint64_t length) : data(text), len(text ? length : 0) {}
+    // The character at index, 0 past the end.
+    uint32_t At(uint64_t index) const { return index < len ? static_cast<uint32_t>(data[index]) : 0; }
+};
+
+// Character classes of the markdown step (and of the colouring pass).
+bool IsBlankChar(uint32_t c);            // LF, FF, space
+bool IsWhiteChar(uint32_t c);            // tab, CR or IsBlankChar
+bool IsEmphasisPunctuation(uint32_t c);  // the punctuation that may flank emphasis
+bool IsSpaceOrPunctuation(uint32_t c);   // IsWhiteChar or IsEmphasisPunctuation
+bool IsFlankingChar(uint32_t c);         // 0, IsSpaceOrPunctuation, '|', '~', '_'
 
 struct HighlightState {
 public:
-    HighlightState() = default;
+    // Bits of Flags().
+    enum : uint32_t {
+        kBoldStars = 0x01,         // "**"
+        kBoldUnderscores = 0x02,   // "__"
+        kStrikethrough = 0x04,     // "~~"
+        kItalicStar = 0x08,        // "*"
+        kItalicUnderscore = 0x10,  // "_"
+        kBlockQuote = 0x20,        // a block-quote line
+        kHeading = 0x40,           // a heading line
+        kListItem = 0x80,          // a list-item line
+    };
+    // Caps of the nesting records (see above).
+    static constexpr int kMaxCodes = 24;
+    static constexpr int kMaxEmphasis = 16;
+    static constexpr int kMaxTags = 8;
+    static constexpr int kMaxListLevels = 8;
+    static constexpr uint32_t kEscapeChar = 92;
 
-    // Same construct flags (what decides a run's colour group).
-    bool Equals(const HighlightState& other) const { return m_flags == other.m_flags; }
-    bool operator==(const HighlightState& other) const
+    struct ListLevel {
+        uint32_t indent = 0;   // spaces before the level's marker
+        uint32_t content = 0;  // column of the last space after the marker
+    };
+
+    HighlightState();
+
+    // Steps the state over span.At(0); the rest of the span (at least the
+    // rest of the line with its terminator) is look-ahead. An empty span
+    // scans the character 0.
+    void ScanLine(TextSpan span);
+    void ScanLine(const wchar_t* text, int64_t length)
     {
-        return m_flags == other.m_flags && m_line == other.m_line && m_count == other.m_count;
+        ScanLine(TextSpan(text, length > 0 ? static_cast<uint64_t>(length) : 0));
     }
+
+    // ---- queries: what the character just scanned belongs to ----
+    bool InBold() const { return (m_flags & 0x03) != 0; }
+    bool InItalic() const { return (m_flags & 0x18) != 0; }
+    bool InStrikethrough() const { return (m_flags & 0x04) != 0; }
+    bool InnermostIsBold() const { return m_emphasisCount > 0 && (m_emphasis[m_emphasisCount - 1] & 0x03) != 0; }
+    bool InnermostIsItalic() const { return m_emphasisCount > 0 && (m_emphasis[m_emphasisCount - 1] & 0x18) != 0; }
+    bool InnermostIsStrikethrough() const
+    {
+        return m_emphasisCount > 0 && (m_emphasis[m_emphasisCount - 1] & 0x04) != 0;
+    }
+    bool InHeading() const { return (m_flags & kHeading) != 0; }
+    bool InBlockQuote() const { return (m_flags & kBlockQuote) != 0; }
+    bool InListItem() const { return (m_flags & kListItem) != 0; }
+    bool AtListMarker() const { return TopCode() == 36 || TopCode() == 37; }
+    bool InCodeBlock() const { return TopCode() == 33 || TopCode() == 34; }
+    bool InCodeSpan() const { return TopCode() >= 38 && TopCode() <= 40; }
+    bool InThematicBreak() const { return HasCodeIn(41, 41); }
+    bool InHtml() const { return HasCodeIn(8, 11); }
+    bool InQuotedText() const { return HasCodeIn(2, 7); }
+    bool InLinkText() const { return NearestLinkCode() == 44 || NearestLinkCode() == 45; }
+    bool InImageText() const { return NearestLinkCode() == 52 || NearestLinkCode() == 54; }
+    bool InLinkUrl() const { return NearestLinkCode() == 48; }
+    bool InImageUrl() const { return NearestLinkCode() == 57; }
+    bool InLinkLabel() const { return NearestLinkCode() == 50; }
+    bool InImageLabel() const { return NearestLinkCode() == 59; }
+    bool InDefinitionUrl() const { return NearestLinkCode() == 61; }
+    bool InDefinitionTitle() const { return NearestLinkCode() == 63; }
+    uint32_t TopCode() const { return m_codes[m_codeCount - 1]; }
+
+    // Both records colour the same way (nesting records, counters and the
+    // recent characters are not compared).
+    bool IsEquivalent(const HighlightState& other) const;
+    // Something in the record colours text (a list marker alone does not).
+    bool IsActive() const;
+
+    // Every field that can change later scanning is equal (the look-ahead
+    // memo is not part of the state).
+    bool operator==(const HighlightState& other) const;
     bool operator!=(const HighlightState& other) const { return !(*this == other); }
 
-    // Name of the markdown colour group for the state, empty for plain text.
+    // ---- the colouring pass's view ----
+    bool Equals(const HighlightState& other) const { return IsEquivalent(other); }
+    // Name of the markdown colour group of the state, empty for plain text.
     wxString GetGroupName() const;
+    bool IsBold() const { return InBold(); }
+    bool IsEmphasized() const { return InItalic(); }
+    bool IsStrikethrough() const { return InStrikethrough(); }
+    bool IsBlockQuote() const { return InBlockQuote(); }
+    bool IsHeading() const { return InHeading(); }
+    bool IsHorizontalRule() const { return InThematicBreak(); }
+    bool IsListItem() const { return InListItem(); }
+    bool IsCodeBlock() const { return InCodeBlock(); }
+    bool IsCodeSpan() const { return InCodeSpan(); }
+    bool InLinkTextAlt() const { return InImageText(); }
+    bool InLinkUrlAlt() const { return InImageUrl(); }
+    bool InHtmlBlock() const { return InHtml(); }
+    // Any construct open (the colouring pass keeps making markdown runs).
+    bool IsInConstruct() const { return IsActive() || AtListMarker(); }
+    // None of the constructs that the colouring pass colours as runs.
+    bool IsPlain() const;
 
-    // Steps the state over text[0], looking ahead in text[1, length) (the
-    // look-ahead stops at the line end and after a bounded stretch).
-    void ScanLine(const wchar_t* text, int64_t length);
+    // ---- inspection ----
+    uint32_t Flags() const { return m_flags; }
+    size_t CodeDepth() const { return m_codeCount; }
+    uint32_t CodeAt(size_t index) const { return index < m_codeCount ? m_codes[index] : 0; }  // 0: bottom
+    size_t EmphasisDepth() const { return m_emphasisCount; }
+    uint32_t EmphasisAt(size_t index) const { return index < m_emphasisCount ? m_emphasis[index] : 0; }
+    size_t OpenTagCount() const { return m_tagCount; }
+    size_t ListLevelCount() const { return m_listCount; }
+    ListLevel ListLevelAt(size_t index) const { return index < m_listCount ? m_levels[index] : ListLevel(); }
+    uint64_t Column() const { return m_column; }
+    uint32_t QuoteDepth() const { return m_quoteDepth; }
+    bool SetextPending() const { return m_setextPending; }
+    bool AfterRule() const { return m_afterRule; }
+    bool AfterHeading() const { return m_afterHeading; }
+    bool LeadingSpacesEngaged() const { return m_leadingEngaged; }
+    uint64_t LeadingSpaces() const { return m_leadingSpaces; }
+    bool PreviousLineBlank() const { return m_previousBlank; }
+    uint64_t CodeIndent() const { return m_codeIndent; }
+    int32_t OpenTicks() const { return m_openTicks; }
 
-    bool IsBold() const { return (m_flags & kBold) != 0; }
-    bool IsEmphasized() const { return (m_flags & kEmphasis) != 0; }
-    bool IsStrikethrough() const { return (m_flags & kStrike) != 0; }
-    bool IsBlockQuote() const { return (m_flags & kBlockQuote) != 0; }
-    bool IsHeading() const { return (m_flags & kHeading) != 0; }
-    bool IsHorizontalRule() const { return (m_flags & kRule) != 0; }
-    bool IsListItem() const { return (m_flags & kListItem) != 0; }
-    bool IsCodeBlock() const { return (m_flags & kCodeBlock) != 0; }
-    bool IsCodeSpan() const { return (m_flags & kCodeSpan) != 0; }
-    bool InLinkText() const { return (m_flags & kLinkText) != 0; }
-    bool InLinkTextAlt() const { return false; }
-    bool InLinkUrl() const { return (m_flags & kLinkUrl) != 0; }
-    bool InLinkUrlAlt() const { return false; }
-    bool InHtmlBlock() const { return false; }
-    // Any construct flag set.
-    bool IsInConstruct() const { return m_flags != 0; }
-    // None of the constructs the colouring pass colours as runs.
-    bool IsPlain() const
-    {
-        return !(IsBold() || IsEmphasized() || IsStrikethrough() || IsBlockQuote() || IsCodeBlock() ||
-                 InLinkUrl() || InLinkUrlAlt() || InLinkText() || InLinkTextAlt() || IsCodeSpan() ||
-                 InHtmlBlock());
-    }
+    // A 64-bit form of the small states that line records hold without
+    // allocating (false when the state does not fit); 0 is a fresh state.
+    bool Pack(uint64_t& word) const;
+    static HighlightState Unpack(uint64_t word);
+
+    // ---- the step's pieces (public for tests) ----
+    bool ParseListMarker(TextSpan span, bool checkOnly);
+    bool IsThematicBreak(TextSpan span) const;
+    bool IsSetextHeadingText(TextSpan span);  // memoises its look-ahead on the line
+    bool IsSetextUnderline(TextSpan span, uint64_t position) const;
+    static std::wstring ReadTagName(TextSpan span, bool& closing);
+    void OnTagStart(TextSpan span);
 
 private:
-    enum : uint16_t {
-        kBold = 1 << 0,
-        kEmphasis = 1 << 1,
-        kStrike = 1 << 2,
-        kBlockQuote = 1 << 3,
-        kHeading = 1 << 4,
-        kRule = 1 << 5,
-        kListItem = 1 << 6,
-        kCodeBlock = 1 << 7,
-        kCodeSpan = 1 << 8,
-        kLinkText = 1 << 9,
-        kLinkUrl = 1 << 10,
+    // What the rules read of the previous character.
+    enum PrevClass : uint8_t {
+        kPrevNone = 0,    // nothing scanned yet
+        kPrevSpace,       // U+0020
+        kPrevStar,        // "*"
+        kPrevUnderscore,  // "_"
+        kPrevTilde,       // "~"
+        kPrevSlash,       // "/"
+        kPrevFlanking,    // 0 or "|": flanking, not space or punctuation
+        kPrevPunct,       // other white space or punctuation
+        kPrevOther,
     };
-    // Line bookkeeping (not compared by Equals).
-    enum : uint16_t {
-        kMidLine = 1 << 0,       // a character other than leading blanks was seen on the line
-        kFenceClosing = 1 << 1,  // this line closes the code block at its end
-        kBoldEnding = 1 << 2,    // the closing marker was stepped; the construct ends at the next character
-        kEmphasisEnding = 1 << 3,
-        kStrikeEnding = 1 << 4,
-        kCodeSpanEnding = 1 << 5,
-        kLinkTextEnding = 1 << 6,
-        kLinkUrlEnding = 1 << 7,
-        kInMarker = 1 << 8,      // inside a two-character marker whose second character is still to come
-        kListMarker = 1 << 9,    // the list marker was stepped; the item flag ends at the next character
-        kUrlNext = 1 << 10,      // a link text closed right before "(": the address follows
+    // Look-ahead found on the current line, reused while the caller steps
+    // through the same text (addresses only compared, never dereferenced
+    // outside the span at hand).
+    struct LookAhead {
+        uintptr_t end = 0;      // end of the span it was found in
+        uintptr_t from = 0;     // no terminator in [from, lineEnd)
+        uintptr_t lineEnd = 0;  // the first CR or LF, or end
+        uintptr_t walk = 0;     // the next line after walkTaken quote markers; 0 not started
+        uint32_t walkTaken = 0;
+        bool walkFailed = false;
+        uintptr_t underlineAt = 0;
+        bool underline = false;
     };
 
-    void StartLine();
-    void ApplyEndings();
+    bool HasCodeIn(uint32_t low, uint32_t high) const;
+    uint32_t NearestLinkCode() const;
+    void SetTop(uint32_t code) { m_codes[m_codeCount - 1] = static_cast<uint8_t>(code); }
+    void Push(uint32_t code);
+    void Pop();
+    void PushEmphasis(uint32_t kind);
+    void ClearEmphasis(uint32_t bit);
+    void ClearEmphasisPair(uint32_t a, uint32_t b);
+    void StageA(TextSpan span);
+    void StageTopZero(TextSpan span, bool& quoteMarkerTaken);
+    void AsteriskRules(TextSpan span);
+    void UnderscoreRules(TextSpan span);
+    void TildeRules(TextSpan span);
+    void CloseTag();
+    void Remember(uint32_t c);
+    void EndLine(bool keepAfterRule, bool keepAfterHeading);
+    bool PrevFlanking() const;
+    bool PrevSpaceOrPunct() const;
+    // The emphasis kind that colours (the innermost open one), 0 none.
+    uint32_t ColouringEmphasis() const;
 
-    uint16_t m_flags = 0;
-    uint16_t m_line = 0;
-    uint8_t m_count = 0;     // leading blanks of the line (capped), or backticks of an open span
-    uint8_t m_fence = 0;     // character of the open code fence ('`' or '~'), 0 none
+    uint32_t m_flags = 0;
+    uint8_t m_codeCount = 1;
+    uint8_t m_emphasisCount = 0;
+    uint8_t m_tagCount = 0;
+    uint8_t m_listCount = 0;
+    uint8_t m_codes[kMaxCodes] = {};
+    uint8_t m_emphasis[kMaxEmphasis] = {};
+    uint64_t m_tags[kMaxTags] = {};  // name hashes; bit 0: ends "://", bit 1: BR, DETAILS or SUMMARY
+    ListLevel m_levels[kMaxListLevels];
+    int32_t m_openTicks = 0;
+    int32_t m_closeTicks = 0;
+    uint64_t m_column = 0;
+    uint32_t m_quoteDepth = 0;
+    bool m_setextPending = false;
+    bool m_afterRule = false;
+    bool m_afterHeading = false;
+    bool m_leadingEngaged = true;
+    bool m_previousBlank = true;  // the start of the text counts as after a blank line
+    uint32_t m_definitionBreaks = 0;
+    uint64_t m_leadingSpaces = 0;
+    uint64_t m_codeIndent = 0;
+    uint8_t m_prevClass = kPrevNone;
+    uint8_t m_recentCount = 0;     // characters scanned, up to 4
+    uint8_t m_trailingSpaces = 0;  // spaces ending the recent characters, up to 4
+    LookAhead m_look;
 };
 
 // ---------------------------------------------------------------------------

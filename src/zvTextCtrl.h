@@ -175,7 +175,8 @@ struct VisualLine {
     int32_t isLineStart = 0;           // layout value (line records unit)
     int64_t layoutValue = 0;           // layout value (line records unit)
     LineState state;                   // scanner state at the line start
-    std::unique_ptr<HighlightState, HighlightStateDeleter> markdownState;  // null: plain
+    std::unique_ptr<HighlightState, HighlightStateDeleter> markdownState;  // null: held in markdownPacked
+    uint64_t markdownPacked = 0;  // small markdown states, packed (0: a fresh state)
     std::unique_ptr<LineStyleRuns, LineStyleRunsDeleter> textRuns;         // null: nothing cached
     std::unique_ptr<LineStyleRuns, LineStyleRunsDeleter> mapRuns;
 

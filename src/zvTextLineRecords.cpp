@@ -89,6 +89,7 @@ VisualLine::VisualLine(const VisualLine& other)
       layoutValue(other.layoutValue),
       state(other.state),
       markdownState(CloneOwned(other.markdownState)),
+      markdownPacked(other.markdownPacked),
       textRuns(CloneOwned(other.textRuns)),
       mapRuns(CloneOwned(other.mapRuns))
 {
@@ -119,12 +120,16 @@ VisualLine::~VisualLine()
 
 bool zvTextCtrl::StoreLineMarkdownState(VisualLine& line, const HighlightState& state)
 {
-    if (state == HighlightState()) {
+    // Small states (every plain line's) are packed into the record itself.
+    uint64_t packed = 0;
+    if (state.Pack(packed)) {
         line.markdownState.reset();
+        line.markdownPacked = packed;
         return true;
     }
     if (line.markdownState) {
         *line.markdownState = state;
+        line.markdownPacked = 0;
         return true;
     }
     try {
@@ -132,10 +137,11 @@ bool zvTextCtrl::StoreLineMarkdownState(VisualLine& line, const HighlightState& 
     } catch (const std::exception&) {
         return false;
     }
+    line.markdownPacked = 0;
     return true;
 }
 
 HighlightState zvTextCtrl::LoadLineMarkdownState(const VisualLine& line)
 {
-    return line.markdownState ? *line.markdownState : HighlightState();
+    return line.markdownState ? *line.markdownState : HighlightState::Unpack(line.markdownPacked);
 }

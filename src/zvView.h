@@ -1121,6 +1121,11 @@ public:
     void OnReformattingOptions(wxCommandEvent& event);
     void OnEncodeBase64(wxCommandEvent& event);
     void OnDecodeBase64(wxCommandEvent& event);
+    // The active pane's selection replaced by its Base64 form (lines of
+    // "Base64 Encode Width"), or Base64 text by the UTF-8 text it holds;
+    // 1 always (zvViewBase64.cpp).
+    int EncodeBase64();
+    int DecodeBase64();
     void OnPrevChangedLine(wxCommandEvent& event);
     void OnNextChangedLine(wxCommandEvent& event);
     void OnDocumentMapCommand(wxCommandEvent& event);
@@ -1257,6 +1262,18 @@ public:
     void OnPaneKeyUp(wxKeyEvent& event);
     void OnPaneSize(wxSizeEvent& event);
     void OnPaneSetFocus(wxFocusEvent& event);
+    // -- outside changes to the file (zvViewOutsideChanges.cpp) --
+    // Compares the file on disk with the document and raises the document
+    // window's notification (changed, deleted, writable again, no longer
+    // writable), or reloads an unmodified document when "AutoFileChange"
+    // is 2; force asks without comparing.
+    void CheckFileChangedOnDisk(bool force);
+    // The check after focus moves (refresh: the control is marked focused
+    // and its carets placed again).
+    void CheckFileChanged(bool refresh);
+    // -- user date and time patterns of templates (zvDateTimePatterns.cpp) --
+    static wxString FormatUserDate(const wxString& pattern);
+    static wxString FormatUserTime(const wxString& pattern);
     void OnPaneLeftDown(wxMouseEvent& event);
     void OnPaneLeftUp(wxMouseEvent& event);
     void OnPaneMiddleDown(wxMouseEvent& event);

@@ -87,6 +87,8 @@ void zvView::OnNotificationAnswer(wxCommandEvent& event)
             break;
         case kNoteDeleted:
             doc->HideNotifications();
+            if (yes)
+                doc->SetDeletedKept(true);
             if (!yes) {
                 // Closing without a question would throw away edits that
                 // exist nowhere else now: only an unchanged document closes

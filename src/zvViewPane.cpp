@@ -158,8 +158,9 @@ bool zvViewPane::UpdateFoundHighlights() const
 
 void zvViewPane::CheckFileChanged() const
 {
-    if (zvDocument* doc = view->GetZvDocument())
-        doc->CheckFileChanged();
+    // Through the view's check, so that a change is asked about rather
+    // than read and forgotten.
+    view->CheckFileChanged(true);
     if (zvTextCtrl* ctrl = view->GetTextCtrl(pane))
         ctrl->RefreshAll();
 }

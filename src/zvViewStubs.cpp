@@ -227,8 +227,6 @@ bool zvView::ConvertXmlToLines() { return false; }
 // ---- smart templates ----
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 
-// ---- outside changes to the file ----
-void zvView::OnPaneSetFocus(wxFocusEvent& event) { event.Skip(); }
 
 // ---- hex mode ----
 void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
@@ -284,26 +282,13 @@ void zvView::OnIncrementalSearch(wxCommandEvent& /*event*/) {}
 // ---- tag lookup ----
 void zvView::OnFindTag(wxCommandEvent& /*event*/) {}
 
-// ---- HTML protector ----
-void zvView::OnHtmlProtector(wxCommandEvent& /*event*/) {}
 
-// ---- Base64 commands ----
-void zvView::OnEncodeBase64(wxCommandEvent& /*event*/) {}
-void zvView::OnDecodeBase64(wxCommandEvent& /*event*/) {}
 
 // ---- template field keys and the auto-complete command ----
 void zvView::OnAutoComplete(wxCommandEvent& /*event*/) {}
 
 // ---- live preview ----
 void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
-
-// ---- HTML and URL encoding, HTML entities, GUIDs ----
-void zvView::OnHtmlEncodeDecode(wxCommandEvent& /*event*/) {}
-void zvView::OnHtmlEntities(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidConstGuid(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidDefineGuid(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidImplementOleCreate(wxCommandEvent& /*event*/) {}
-void zvView::OnGuidRawValue(wxCommandEvent& /*event*/) {}
 
 // ---- dialog commands of the view ----
 void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}

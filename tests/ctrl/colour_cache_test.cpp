@@ -38,7 +38,8 @@ const char kWordfile[] =
     "/Delimiters = ~!@%^&*()-+=|\\/{}[]:;\"'<> ,\t.?\n"
     "/ColorNormal Colors = 0 Colors Back = 16777215 Colors Auto Back = 0\n"
     "/C1\"Headings\" Colors = 255 Font Style = 1\n"
-    "/C2\"Code blocks\" Colors = 8388608 Colors Back = 15790320 Colors Auto Back = 0\n";
+    "/C2\"Code blocks\" Colors = 8388608 Colors Back = 15790320 Colors Auto Back = 0\n"
+    "/C3\"Code spans\" Colors = 8421376\n";
 
 // One drawn character of a row with its colours and style.
 struct Drawn {
@@ -285,13 +286,22 @@ TEST_F(ColourCacheTest, LineRecordsCopyTheirOwnedStates)
     EXPECT_FALSE(line.markdownState);
     EXPECT_FALSE(line.textRuns);
 
-    // A plain state allocates nothing; a construct is stored and deep-copied.
+    // A small state is packed into the record (a heading line's too); one
+    // with open elements is stored on its own and deep-copied.
     EXPECT_TRUE(zvTextCtrl::StoreLineMarkdownState(line, HighlightState()));
     EXPECT_FALSE(line.markdownState);
     HighlightState heading;
     heading.ScanLine(L"# x", 3);
     ASSERT_TRUE(heading.IsHeading());
     EXPECT_TRUE(zvTextCtrl::StoreLineMarkdownState(line, heading));
+    EXPECT_FALSE(line.markdownState);
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(line) == heading);
+    HighlightState element;
+    const std::wstring div = L"<div>x";
+    for (size_t i = 0; i < div.size(); ++i)
+        element.ScanLine(div.c_str() + i, static_cast<int64_t>(div.size() - i));
+    ASSERT_TRUE(element.InHtml());
+    EXPECT_TRUE(zvTextCtrl::StoreLineMarkdownState(line, element));
     ASSERT_TRUE(line.markdownState);
     line.textRuns.reset(new LineStyleRuns());
     line.textRuns->colourRuns.push_back({0, 3, *wxRED});
@@ -300,7 +310,7 @@ TEST_F(ColourCacheTest, LineRecordsCopyTheirOwnedStates)
     const VisualLine copy(line);
     ASSERT_TRUE(copy.markdownState);
     EXPECT_NE(copy.markdownState.get(), line.markdownState.get());
-    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(copy).IsHeading());
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(copy).InHtml());
     ASSERT_TRUE(copy.textRuns);
     EXPECT_EQ(copy.textRuns->colourRuns.size(), 1u);
     EXPECT_FALSE(copy.textRuns->hasFillColour);
@@ -311,7 +321,7 @@ TEST_F(ColourCacheTest, LineRecordsCopyTheirOwnedStates)
     std::vector<VisualLine> table(3);
     table[1] = line;
     table.resize(table.capacity() + 500);
-    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(table[1]).IsHeading());
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(table[1]).InHtml());
     EXPECT_EQ(table[1].state.commentState, 2);
     EXPECT_EQ(table[2].stepsForward, 1);
 }
@@ -334,32 +344,38 @@ TEST_F(ColourCacheTest, MarkdownLinesStartFromTheStateTheLayoutStored)
         return true;
     };
 
-    Load(L"# Title\n```\nint *x*\n```\nafter\nend", kNotes);
+    Load(L"# Title\n\n    int *x*\n    more\nafter\nend", kNotes);
     ASSERT_EQ(ctrl_->m_lineCount, 6);
-    // The lines inside the fence start in a code block, the rest plain (and
-    // a plain line holds no state of its own).
-    for (size_t line : {2u, 3u})
+    // The indented block opens on line 2, so lines 3 and 4 start inside it
+    // ("after" leaves it at its first character); no line holds a state of
+    // its own on the heap (they are all small).
+    EXPECT_FALSE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[2]).IsCodeBlock());
+    for (size_t line : {3u, 4u})
         EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[line]).IsCodeBlock()) << line;
-    for (size_t line : {0u, 1u, 4u, 5u})
+    EXPECT_FALSE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[5]).IsCodeBlock());
+    for (size_t line = 0; line < 6; ++line)
         EXPECT_FALSE(ctrl_->m_lines[line].markdownState) << line;
     Build();
     EXPECT_TRUE(allIn(2, code));
     EXPECT_TRUE(allIn(4, normal));
 
-    // A fence typed above "after" opens a block the relayout carries down
-    // to the end of the text; the painted rows follow it.
+    // An unclosed backtick typed above "after" opens a code span the
+    // relayout carries down to the end of the text; the painted rows follow.
+    const wxColour span =
+        zvLangSyntax::GetGroupForeground(nullptr, kNotes, zvLangSyntax::FindGroupByName(nullptr, kNotes, L"Code spans"));
+    ASSERT_NE(span, normal);
     int layouts = 0;
     ctrl_->Bind(LAYOUT_DONE_EVENT, [&](wxCommandEvent&) { ++layouts; });
-    const std::wstring fence = L"~~~\n";
-    ASSERT_TRUE(ctrl_->ReplaceText(fence.data(), 4, 0, ctrl_->m_lines[4].start, ctrl_->m_lines[4].start, false));
+    const std::wstring tick = L"`\n";
+    ASSERT_TRUE(ctrl_->ReplaceText(tick.data(), 2, 0, ctrl_->m_lines[4].start, ctrl_->m_lines[4].start, false));
     EXPECT_EQ(layouts, 0);
     ASSERT_EQ(ctrl_->m_lineCount, 7);
     for (size_t line : {5u, 6u})
-        EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[line]).IsCodeBlock()) << line;
+        EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[line]).IsCodeSpan()) << line;
     ctrl_->m_renderer.m_topLine = 0;
     ctrl_->MarkVisibleRowsDirty();
     Build();
-    EXPECT_TRUE(allIn(5, code));
+    EXPECT_TRUE(allIn(5, span));
 }
 
 TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)
@@ -375,6 +391,44 @@ TEST_F(ColourCacheTest, ShortLinesOfASegmentStayWithinTheMemoryBudget)
     const size_t after = mallinfo2().uordblks;
     EXPECT_GE(ctrl_->m_lineCount, 205000);
     EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024) << "sizeof(VisualLine) = " << sizeof(VisualLine);
+}
+
+TEST_F(ColourCacheTest, LongLinesOfQuoteMarkersLayOutAndPaint)
+{
+    // Lines of 100,000 ">" (each one a marker that restarts the column)
+    // above a setext underline: laid out and painted like any other text.
+    constexpr int32_t kNotes = 2;
+    std::wstring text(100000, L'>');
+    text += L"\n";
+    text += std::wstring(100000, L'>');
+    text += L" x\n===\nend\n";
+    Load(text, kNotes);
+    Build();
+    ASSERT_GE(ctrl_->m_lineCount, 4);
+    EXPECT_FALSE(Row(0).empty());
+    EXPECT_TRUE(zvTextCtrl::LoadLineMarkdownState(ctrl_->m_lines[static_cast<size_t>(ctrl_->m_lineCount - 1)])
+                    .IsBlockQuote());
+}
+
+TEST_F(ColourCacheTest, ShortMarkdownLinesHoldTheirStatesInTheRecords)
+{
+    // The same in a markdown document, with paragraphs, headings, list
+    // items and quotes: every line's state packs into its record.
+    constexpr int32_t kNotes = 2;
+    const wchar_t* const kinds[] = {L"a\n", L"# b\n", L"- c\n", L"> d\n", L"\n"};
+    std::wstring text;
+    for (int i = 0; text.size() < 410000; ++i)
+        text += kinds[i % 5];
+    const size_t before = mallinfo2().uordblks;
+    Load(text, kNotes);
+    Build();
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_GE(ctrl_->m_lineCount, 100000);
+    int64_t owned = 0;
+    for (int64_t i = 0; i < ctrl_->m_lineCount; ++i)
+        owned += ctrl_->m_lines[static_cast<size_t>(i)].markdownState ? 1 : 0;
+    EXPECT_EQ(owned, 0);
+    EXPECT_LT(after > before ? after - before : 0, 32u * 1024 * 1024);
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(ColourPassTest, MarkdownConstructsTakeTheirGroups)
         {L"a **b** c", "008888800"},
         {L"use `x` TODO", "00009990;;;;"},
         {L"> quoted", "::::::::"},
-        {L"plain *", "0000000"},
+        {L"plain * x", "000000000"},
     };
     for (const Case& c : cases) {
         const std::vector<Cell> cells = Colour(kMarkdown, c.text, c.carried);
@@ -305,8 +305,9 @@ TEST_F(ColourPassTest, MarkdownConstructsTakeTheirGroups)
 
 TEST_F(ColourPassTest, MarkdownCodeBlockLinesFillTheRow)
 {
-    // The fence opens the block; the next line starts inside it.
-    std::wstring text = L"```\ncode *x*\n```\n";
+    // Four spaces at the start of the text (which counts as after a blank
+    // line) open an indented code block; the line is coloured from there.
+    const std::wstring text = L"    code *x*\n    more\nafter\n";
     HighlightState state;
     for (size_t i = 0; i < 4; ++i)
         state.ScanLine(text.c_str() + i, static_cast<int64_t>(text.size() - i));
@@ -315,20 +316,34 @@ TEST_F(ColourPassTest, MarkdownCodeBlockLinesFillTheRow)
     EXPECT_EQ(Groups(kMarkdown, cells), "66666666");
     ASSERT_EQ(sink_.fills.size(), 1u);
     EXPECT_EQ(sink_.fills[0], zvLangSyntax::GetGroupBackground(nullptr, kMarkdown, 6));
-    // The closing fence line is still code; the line after it is not.
-    for (size_t i = 4; i < text.size(); ++i)
+    // The next indented line is still code; the line after it is not.
+    const size_t more = text.find(L"more");
+    for (size_t i = 4; i < more; ++i)
+        state.ScanLine(text.c_str() + i, static_cast<int64_t>(text.size() - i));
+    EXPECT_TRUE(state.IsCodeBlock());
+    const size_t after = text.find(L"after");
+    for (size_t i = more; i <= after; ++i)
         state.ScanLine(text.c_str() + i, static_cast<int64_t>(text.size() - i));
     EXPECT_FALSE(state.IsCodeBlock());
 }
 
-TEST_F(ColourPassTest, MarkdownStateStaysSmallAndPlainAtStart)
+TEST_F(ColourPassTest, MarkdownStateOfAPlainLinePacksSmall)
 {
-    // Line records hold the state inline: no heap, and a fresh one is plain.
-    EXPECT_LE(sizeof(HighlightState), 8u);
+    // A fresh state is plain and packs to 0; so do the states that plain
+    // lines leave (line records hold them without allocating).
     HighlightState state;
     EXPECT_TRUE(state.IsPlain());
     EXPECT_FALSE(state.IsInConstruct());
     EXPECT_TRUE(state.GetGroupName().empty());
+    uint64_t word = 1;
+    ASSERT_TRUE(state.Pack(word));
+    EXPECT_EQ(word, 0u);
+    const std::wstring text = L"plain text\n\nmore words\n";
+    for (size_t i = 0; i < text.size(); ++i) {
+        state.ScanLine(text.c_str() + i, static_cast<int64_t>(text.size() - i));
+        ASSERT_TRUE(state.Pack(word)) << i;
+        EXPECT_TRUE(HighlightState::Unpack(word) == state) << i;
+    }
 }
 
 }  // namespace
