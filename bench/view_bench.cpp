@@ -6,6 +6,7 @@
 // file, beside cp of the same file. Needs a display (xvfb-run -a).
 //
 //   zvx-bench-view [size-MiB [most-pages]]
+//   ZVX_BENCH=Indents,Base64 zvx-bench-view 256   (only those measurements)
 #include <wx/app.h>
 #include <wx/init.h>
 
@@ -29,6 +30,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// ZVX_BENCH=Name,Name... runs only those measurements (Paging among them).
+bool Wanted(const char* name)
+{
+    const char* only = std::getenv("ZVX_BENCH");
+    if (!only || !*only)
+        return true;
+    const std::string list = std::string(",") + only + ",";
+    return list.find(std::string(",") + name + ",") != std::string::npos;
+}
 
 class BenchApp : public wxApp {
 public:
@@ -157,31 +168,33 @@ int main(int argc, char** argv)
     std::printf("file %lld MiB, %lld lines, %lld lines a page, %lld pages; line index built in %.2f s\n",
                 (long long)mib, (long long)lines, (long long)pageLines, (long long)pages, indexSeconds);
 
-    ResetPeak();
-    int64_t shown = 0;
-    int64_t failed = 0;
-    int64_t mostLoaded = 0;
-    t0 = Clock::now();
-    for (int64_t page = 0;; page += stride) {
-        const bool last = page >= pages - 1;
-        if (last)
-            page = pages - 1;
-        const int64_t offset = doc->GetOffsetOfLine(page * pageLines);
-        if (!view->LoadSegmentForPane(0, offset, view->GetPaneData(0).segmentLength))
-            ++failed;
-        mostLoaded = std::max(mostLoaded, view->GetLoadedCharCount());
-        ++shown;
-        if (last)
-            break;
-    }
-    const double pageSeconds = Seconds(t0);
-    std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
-                "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
-                (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
-                (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
-                (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
+    if (Wanted("Paging")) {
+        ResetPeak();
+        int64_t shown = 0;
+        int64_t failed = 0;
+        int64_t mostLoaded = 0;
+        t0 = Clock::now();
+        for (int64_t page = 0;; page += stride) {
+            const bool last = page >= pages - 1;
+            if (last)
+                page = pages - 1;
+            const int64_t offset = doc->GetOffsetOfLine(page * pageLines);
+            if (!view->LoadSegmentForPane(0, offset, view->GetPaneData(0).segmentLength))
+                ++failed;
+            mostLoaded = std::max(mostLoaded, view->GetLoadedCharCount());
+            ++shown;
+            if (last)
+                break;
+        }
+        const double pageSeconds = Seconds(t0);
+        std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
+                    "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
+                    (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
+                    (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
+                    (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
 
-    { void BenchPaneOps(zvView*, zvTextCtrl*); BenchPaneOps(view, ctrl); }
+    }
+    if (Wanted("PaneOps")) { void BenchPaneOps(zvView*, zvTextCtrl*); BenchPaneOps(view, ctrl); }
     // One character typed near the start, then written back.
     view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
     const wchar_t typed = L'#';
@@ -206,14 +219,15 @@ int main(int argc, char** argv)
                 written ? "ok" : "FAILED", writeSeconds, cpSeconds, writeSeconds / std::max(cpSeconds, 1e-9), head,
                 writePeak);
 
-    { void BenchFoundRanges(zvView&, zvDocument&, const std::string&); BenchFoundRanges(*view, *doc, path); }
-    { void BenchTypingAids(zvView*); BenchTypingAids(view); }
-    { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
-    { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
-    { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
-    { void BenchMoves(zvView&, zvDocument&, const std::string&); BenchMoves(*view, *doc, path); }
-    { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
-    { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
+    if (Wanted("FoundRanges")) { void BenchFoundRanges(zvView&, zvDocument&, const std::string&); BenchFoundRanges(*view, *doc, path); }
+    if (Wanted("TypingAids")) { void BenchTypingAids(zvView*); BenchTypingAids(view); }
+    if (Wanted("LineEndCarets")) { void BenchLineEndCarets(zvView&, zvDocument&); BenchLineEndCarets(*view, *doc); }
+    if (Wanted("ClipboardCopy")) { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
+    if (Wanted("Mouse")) { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
+    if (Wanted("Moves")) { void BenchMoves(zvView&, zvDocument&, const std::string&); BenchMoves(*view, *doc, path); }
+    if (Wanted("Markdown")) { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
+    if (Wanted("Base64")) { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
+    if (Wanted("Indents")) { void BenchIndents(zvView&, zvDocument&, const std::string&); BenchIndents(*view, *doc, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

@@ -2,3 +2,6 @@
 zvx_add_fuzzer(fuzz_viewtext SOURCES ${ZVX_FUZZ_DIR}/viewtext_fuzz.cpp LIBS zv_core)
 # The delimiter settings and the word at the caret's scan.
 zvx_add_fuzzer(fuzz_wordrules SOURCES ${ZVX_FUZZ_DIR}/wordrules_fuzz.cpp LIBS zv_core)
+# The Go To texts, and the line-start conversions of indents and comments.
+zvx_add_fuzzer(fuzz_goto_text SOURCES ${ZVX_FUZZ_DIR}/goto_text_fuzz.cpp LIBS zv_core)
+zvx_add_fuzzer(fuzz_line_starts SOURCES ${ZVX_FUZZ_DIR}/line_starts_fuzz.cpp LIBS zv_core)

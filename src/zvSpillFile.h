@@ -61,8 +61,20 @@ public:
     {
         if (!Flush())
             return false;
-        std::vector<char> block(size_t(std::min<int64_t>(std::max<int64_t>(m_size, 1), int64_t(kBuffer))));
         int64_t done = 0;
+        // The kernel copies between the files without a round trip through
+        // this process; where it cannot (other file systems), blocks do.
+        const int to = file.Handle().fd();
+        while (done < m_size) {
+            loff_t in = loff_t(done), out = loff_t(offset + done);
+            const ssize_t n = ::copy_file_range(m_fd, &in, to, &out, size_t(std::min<int64_t>(m_size - done, int64_t(1) << 30)), 0);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (done > 0)
+            file.DropLengthCache();
+        std::vector<char> block(size_t(std::min<int64_t>(std::max<int64_t>(m_size - done, 1), int64_t(kBuffer))));
         while (done < m_size) {
             const size_t want = size_t(std::min<int64_t>(int64_t(block.size()), m_size - done));
             const ssize_t n = ::pread(m_fd, block.data(), want, off_t(done));

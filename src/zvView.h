@@ -1239,6 +1239,63 @@ public:
     bool HighlightAll(bool matchCase);
     bool GoTo(int64_t value, int64_t column, int mode, bool select, bool fromRequest);
     static int GetLastGoToMode();
+    // What the Go To dialog is given and gives back (zvViewGoTo.cpp).
+    struct GoToDialogData {
+        wxString text;                 // in: empty; out: the text typed
+        int mode = 0;                  // in: preselected; out: chosen (0 line, 1 bookmark, 2 page break)
+        std::vector<wxString> bookmarkLabels;
+        std::vector<wxString>* lineHistory = nullptr;
+        std::vector<wxString>* pageBreakHistory = nullptr;
+        bool shiftOnly = false;        // out: OK pressed with Shift alone held
+    };
+    // The Go To and HEX Goto dialogs, shown modally; false when closed other
+    // than by OK (least bodies until the dialogs are built).
+    virtual bool ShowGoToDialog(GoToDialogData& data);
+    virtual bool ShowHexGoToDialog(wxString& text);
+    // -- indents and the column engine's insertion (zvViewIndent.cpp, zvViewColumnEngine.cpp) --
+    enum ColumnOperation : int {
+        ColumnCut = 0,
+        ColumnCopy = 1,
+        ColumnPaste = 2,
+        ColumnDelete = 3,
+        ColumnBackspace = 4,
+        ColumnInsert = 5,
+        ColumnInsertNumber = 6,
+        ColumnJustifyLeft = 7,
+        ColumnJustifyCenter = 8,
+        ColumnJustifyRight = 9,
+    };
+    // One column operation over the whole lines of [start, end] between the
+    // columns; true when the file was changed.
+    bool RunColumnOperation(int operation, int64_t start, int64_t end, int64_t startColumn, int64_t endColumn,
+                            const wchar_t* text, int64_t textLength, bool multiLine);
+    // The engine's operations other than Insert (least bodies until built).
+    bool RunOtherColumnOperation(int operation, int64_t start, int64_t end, int64_t startColumn, int64_t endColumn,
+                                 const wchar_t* text, int64_t textLength, bool multiLine);
+    // The "Add Indents" and "Remove Indents" dialogs (remove: with "Remove
+    // all indents"); false when closed other than by OK.
+    virtual bool ShowIndentsDialog(bool remove, int64_t& count, bool& all);
+    // width -1: the view's own indent (a tab, or its indent in spaces).
+    bool AddIndent(int64_t width);
+    bool InsertAtLineStarts(const wchar_t* text, int64_t length);
+    // Indent mode: white space up to count cells; text mode: the text's
+    // first count characters where a line begins with them.
+    bool RemoveIndent(const wchar_t* text, int64_t count, bool indentMode);
+    bool RemoveIndentOnce(int64_t width) { return RemoveIndent(nullptr, width, true); }
+    // The first and the after-last offsets of the whole lines a command
+    // over the selection (or the caret's line) works on.
+    bool GetSelectedLineBlock(int pane, int64_t& blockStart, int64_t& blockEnd);
+    // -- tag and text operations of the comment commands (zvViewXmlText.cpp) --
+    bool SurroundSelection(const wchar_t* opening, const wchar_t* closing);
+    bool MatchTextAt(int64_t offset, const wchar_t* text, int64_t& found);
+    bool MatchTextBefore(int64_t offset, const wchar_t* text, int64_t& found);
+    // -- line and block comments (zvViewComments.cpp) --
+    void AddBlockComment();
+    void RemoveBlockComment();
+    // 1 inside a block comment of the main pair at column, -1 inside one of
+    // the alternate pair, 0 outside; the states carry over between calls.
+    int IsLiveCommentMarker(const wchar_t* line, int64_t length, int64_t column, int32_t startState,
+                            int32_t& lexerFlags, int32_t (&depths)[2]);
     bool TabsToSpaces();
     bool SpacesToTabs();
     bool SpacesToTabsAll();

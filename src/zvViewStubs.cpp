@@ -203,12 +203,20 @@ int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, b
     return 0;
 }
 
-// ---- Go To ----
-bool zvView::GoTo(int64_t /*value*/, int64_t /*column*/, int /*mode*/, bool /*select*/, bool /*fromRequest*/)
+// ---- the Go To and HEX Goto dialogs ----
+bool zvView::ShowGoToDialog(GoToDialogData& /*data*/) { return false; }
+bool zvView::ShowHexGoToDialog(wxString& /*text*/) { return false; }
+
+// ---- the Add Indents and Remove Indents dialogs ----
+bool zvView::ShowIndentsDialog(bool /*remove*/, int64_t& /*count*/, bool& /*all*/) { return false; }
+
+// ---- column engine operations other than Insert ----
+bool zvView::RunOtherColumnOperation(int /*operation*/, int64_t /*start*/, int64_t /*end*/, int64_t /*startColumn*/,
+                                     int64_t /*endColumn*/, const wchar_t* /*text*/, int64_t /*textLength*/,
+                                     bool /*multiLine*/)
 {
-    return true;
+    return false;
 }
-int zvView::GetLastGoToMode() { return 0; }
 
 // ---- text conversions of the view (tabs, spaces, case, wrapping,
 // reformatting, reindenting, XML lines) ----
@@ -242,12 +250,6 @@ bool zvView::ExpandAll() { return false; }
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
 void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
 
-// ---- line and block comments ----
-bool zvView::AddLineComment() { return false; }
-bool zvView::RemoveLineComment() { return false; }
-void zvView::OnAddBlockComment(wxCommandEvent& /*event*/) {}
-void zvView::OnRemoveBlockComment(wxCommandEvent& /*event*/) {}
-
 // ---- column mode and its commands ----
 void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}
@@ -258,8 +260,6 @@ void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnAddIndents(wxCommandEvent& /*event*/) {}
-void zvView::OnRemoveIndents(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
 
