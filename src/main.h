@@ -577,6 +577,9 @@ public:
     // ---- later steps of the frame's set-up, least for now (mainLater.cpp) ----
     void CreateDockableWindows();
     void LoadPerspective();
+    // A (document, offset) pair for the back and forward history.
+    void RecordNavigationPosition(class zvView* view, int64_t offset, bool mayUpdate, bool keep, int kind,
+                                  bool alwaysUpdate);
 
     // ---- event table handlers ----
     void OnActivateViewFrame(wxCommandEvent& event);

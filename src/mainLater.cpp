@@ -21,6 +21,12 @@ void DropRecord(wxCommandEvent& event)
 }
 } // namespace
 
+// ---- the back and forward history comes with the frame's navigation ----
+void zvMain::RecordNavigationPosition(zvView* /*view*/, int64_t /*offset*/, bool /*mayUpdate*/, bool /*keep*/,
+                                      int /*kind*/, bool /*alwaysUpdate*/)
+{
+}
+
 // ---- menu commands of the frame's later work ----
 void zvMain::OnViewStatusBar(wxCommandEvent& event) { event.Skip(); }
 void zvMain::OnFileDelete(wxCommandEvent& event) { event.Skip(); }

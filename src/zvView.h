@@ -983,14 +983,14 @@ public:
     // -- least bodies of operations of other parts of the view that typing
     // calls (key dispatch, templates, keyword case, completion, hex typing,
     // macros, spelling); each does nothing or answers "not handled" --
-    int EndEdit(int flags);
+    int EndEdit(int caret);  // after a command (zvViewMove.cpp): status, primary selection, highlights
     bool WithdrawDeferredTemplate();
     bool IsFieldModeActive() const;
     bool IsSelectionInField() const;
     bool FilterFieldKey(wxKeyEvent& event);
     void CommitOrStopSuggestion();
-    void CommitComposition();
-    bool DoKeyAction(int key, int modifiers);
+    void CommitComposition();  // zvViewTypingAids.cpp
+    bool DoKeyAction(int key, int modifiers);  // zvViewKeys.cpp; modifiers: Control 1, Shift 2, Alt 4
     // -1: not for the aid (typing goes on); else fully handled (1 done, 0 refused).
     int TypeSmartKey(uint32_t c, bool several, int caret);
     bool CorrectKeywordCase(uint32_t c, int64_t offset, bool leaveGroupOpen, int caret);
@@ -1136,8 +1136,10 @@ public:
     // bodies in zvViewStubs.cpp) --
     bool SelectWord();
     bool SelectAll();
-    bool SelectLine();
-    bool MoveToTop(bool select);
+    // caretSelector: 1 the main caret (its stored selection), 0 caret 0.
+    bool SelectLine(int caretSelector = 1);
+    // With select and all: select all, the caret at the start.
+    bool MoveToTop(bool select, bool all = false);
     bool MoveToBottom(bool select);
     bool MoveToLineStart(bool select);
     bool MoveToLineEnd(bool select);
@@ -1149,6 +1151,60 @@ public:
     bool PrevLine(bool select);
     bool Scroll(int commandId);
     bool MoveParagraph(bool forward);
+    // -- caret movement and selection (zvViewMove.cpp) --
+    // The control's selection-extension mode; switching it off copies the
+    // selection to the primary selection, and unless forced (or a script
+    // drives the view) a held Shift key keeps it on.
+    bool SetSelectMode(bool on, bool force);
+    // A script or macro starts or ends driving the view.
+    bool BeginAutomatedInput();
+    bool EndAutomatedInput();
+    // Moves every caret of the active pane by a navigation key (or scrolls
+    // by a line for the scroll-line command ids); false without a control.
+    bool MoveByKey(int key, bool select, bool controlKey);
+    bool OnEscape();
+    // The legacy-syntax search for a paragraph start by the document's
+    // line terminator, compiled; false when it cannot be.
+    bool BuildParagraphPattern(FindOptions& options);
+    // The word around the main caret (into out, ended by a 0): word
+    // characters by the delimiter settings or by the built-in rule (tag
+    // characters "<" and "/" when asked); blanks when no word and asked.
+    // Selects it and copies it to the primary selection when asked. Its
+    // length, 0 when none.
+    int64_t GetWordAtCaret(std::vector<wchar_t>& out, bool select, bool delimiterMode, bool tagChars,
+                           bool blankFallback, bool primaryCopy, int caretSelector);
+    bool SelectWord(bool select, bool delimiterMode, bool tagChars, bool blankFallback, bool primaryCopy,
+                    int caretSelector);
+    // The fields of a template just inserted at base (character indices of
+    // the loaded text): deferred, they wait for Tab (NextTemplateField).
+    struct TemplateExpansion {
+        std::vector<std::vector<std::pair<int64_t, int64_t>>> groups;  // (offset from base, length)
+        int64_t caretOffset = 0;  // the caret mark, from base
+        bool caretMark = false;   // a placeholder character stands at the caret mark
+    };
+    bool StartTemplateFields(int64_t base, int64_t end, const TemplateExpansion& fields, bool defer);
+    bool NextTemplateField();
+    void SelectTemplateField(int pane);
+    bool DeleteTemplateMark(int pane, int64_t mark);
+    // Reloads after File Revert and after a pane's text grew, keeping the
+    // line and column (or the top of the window) of the pane.
+    bool ReloadOtherPaneAfterRevert(bool restoreLine, int64_t shift);
+    bool ReloadPaneKeepingPosition(int pane, bool restoreLine, int64_t count);
+    void OnUpdate(wxView* sender, wxObject* hint = nullptr) override;
+    // Column mode's one-column move of a zero-width column caret (least
+    // body until column mode is built); true when it moved the column.
+    bool MoveColumnCaret(bool right);
+    // The hex pane's word at the caret (least body until hex editing).
+    int64_t GetHexWordAtCaret(std::vector<wchar_t>& out, bool select);
+    // -- action keys (zvViewKeys.cpp) --
+    // Backspace, Tab, Return or Delete at every caret (one undo step for
+    // several); true when any caret changed.
+    bool EditKeyAtCarets(int key, bool shift, bool alt);
+    // A key of a script or macro: an action key, or a typed character.
+    bool PlayKey(bool actionKey, int code, bool shift, bool control, bool alt);
+    // -- word search (zvViewWordSearch.cpp) --
+    // After a tag jump: the next occurrence of the tag's search text.
+    bool FindTagPattern(const wxString& text);
     // -- the editing keys at one caret (least bodies in zvViewStubs.cpp
     // until the line editing and Enter units land) --
     int DeleteChar(bool backwards, bool several, int caret);

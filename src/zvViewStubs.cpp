@@ -12,22 +12,13 @@
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
 
-// ---- caret movement and selection commands ----
-bool zvView::SelectWord() { return false; }
-bool zvView::SelectAll() { return false; }
-bool zvView::SelectLine() { return false; }
-bool zvView::MoveToTop(bool /*select*/) { return false; }
-bool zvView::MoveToBottom(bool /*select*/) { return false; }
-bool zvView::MoveToLineStart(bool /*select*/) { return false; }
-bool zvView::MoveToLineEnd(bool /*select*/) { return false; }
-bool zvView::MoveWordRight(bool /*select*/) { return false; }
-bool zvView::MoveWordLeft(bool /*select*/) { return false; }
-bool zvView::MoveToPrevWordEnd(bool /*select*/) { return false; }
-bool zvView::MoveToNextWordEnd(bool /*select*/) { return false; }
-bool zvView::NextLine(bool /*select*/) { return false; }
-bool zvView::PrevLine(bool /*select*/) { return false; }
-bool zvView::Scroll(int /*commandId*/) { return false; }
-bool zvView::MoveParagraph(bool /*forward*/) { return false; }
+// ---- column mode's caret and the hex pane's word (caret moves call them) ----
+bool zvView::MoveColumnCaret(bool /*right*/) { return false; }
+int64_t zvView::GetHexWordAtCaret(std::vector<wchar_t>& out, bool /*select*/)
+{
+    out.assign(1, 0);
+    return 0;
+}
 
 // ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
@@ -41,9 +32,6 @@ int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, b
     opens = closes = false;
     return 0;
 }
-
-// ---- word search and highlight all ----
-bool zvView::HighlightAll(bool /*matchCase*/) { return false; }
 
 // ---- the Go To and HEX Goto dialogs ----
 bool zvView::ShowGoToDialog(GoToDialogData& /*data*/) { return false; }

@@ -205,12 +205,6 @@ bool zvView::SplitIntoCaretPieces(const wchar_t* text, int64_t length, const std
 
 // ---- least bodies of other parts of the view ----------------------------------------------------
 
-int zvView::EndEdit(int /*flags*/)
-{
-    UpdateCaretStatusForPane(m_activePane);
-    return 1;
-}
-
 bool zvView::IsFieldModeActive() const { return false; }
 bool zvView::IsSelectionInField() const { return true; }
 bool zvView::FilterFieldKey(wxKeyEvent& /*event*/) { return false; }
@@ -221,7 +215,6 @@ void zvView::CommitOrStopSuggestion()
         m_timer->Stop();
 }
 
-bool zvView::DoKeyAction(int /*key*/, int /*modifiers*/) { return false; }
 void zvView::ShowAutoComplete() {}
 int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}

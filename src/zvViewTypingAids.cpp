@@ -85,6 +85,7 @@ bool zvView::BeginComposition()
             ReplaceTextForPane(m_activePane, nullptr, 0, 1, false, 0, -1, -1, false, 0, false);
         }
     }
+    GetActivePaneRef().LeaveAutoColumnMode();
     RemoveExtraCarets();
     m_composing = 1;
     return true;
