@@ -35,6 +35,25 @@ void CaretRecord(zvDocument& doc, zvView& view, int64_t at, int64_t from, int64_
     doc.Replace(&view, UNDO_SELECTION, at, nullptr, 0, nullptr, 0, 0, std::min(from, to), std::max(from, to), 0, 0);
 }
 
+// Writes the lines a move or duplication touches in one replacement of
+// [from, to), inside an undo group with the caret's place before and after
+// (at `caretAfter` once written).
+void ReplaceLinesAsOneStep(zvDocument& doc, zvView& view, int pane, int64_t groupAt, int64_t from, int64_t to,
+                           const std::vector<wchar_t>& text, int64_t caretAfter)
+{
+    const viewData& d = view.GetPaneData(pane);
+    OpenGroup(doc, view, groupAt);
+    CaretRecord(doc, view, groupAt, d.selectionStart, d.selectionEnd);
+    const bool done = view.ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, from, to, false,
+                                              0, false) != 0;
+    if (done) {
+        view.SetSelectionForPane(pane, caretAfter, caretAfter, true, false);
+        CaretRecord(doc, view, caretAfter, caretAfter, caretAfter);
+    }
+    CloseGroup(doc, view, groupAt);
+    view.EndEdit(0);
+}
+
 } // namespace
 
 // ---- lines as document offsets --------------------------------------------------------------
@@ -235,17 +254,7 @@ bool zvView::MoveLineUp()
     }
     std::vector<wchar_t> text(line);
     text.insert(text.end(), upper.begin(), upper.end());
-    OpenGroup(*doc, *this, start);
-    CaretRecord(*doc, *this, start, d.selectionStart, d.selectionEnd);
-    const bool done = ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, above, next, false, 0,
-                                         false) != 0;
-    if (done) {
-        const int64_t at = above + (caret - start);
-        SetSelectionForPane(pane, at, at, true, false);
-        CaretRecord(*doc, *this, at, at, at);
-    }
-    CloseGroup(*doc, *this, start);
-    EndEdit(0);
+    ReplaceLinesAsOneStep(*doc, *this, pane, start, above, next, text, above + (caret - start));
     return true;
 }
 
@@ -286,17 +295,7 @@ bool zvView::MoveLineDown()
     const int64_t shift = BytesOf(*this, lower);
     std::vector<wchar_t> text(lower);
     text.insert(text.end(), line.begin(), line.end());
-    OpenGroup(*doc, *this, start);
-    CaretRecord(*doc, *this, start, d.selectionStart, d.selectionEnd);
-    const bool done = ReplaceTextForPane(pane, text.data(), int64_t(text.size()), 0, false, 0, start, afterBelow,
-                                         false, 0, false) != 0;
-    if (done) {
-        const int64_t at = caret + shift;
-        SetSelectionForPane(pane, at, at, true, false);
-        CaretRecord(*doc, *this, at, at, at);
-    }
-    CloseGroup(*doc, *this, start);
-    EndEdit(0);
+    ReplaceLinesAsOneStep(*doc, *this, pane, start, start, afterBelow, text, caret + shift);
     return true;
 }
 
@@ -324,17 +323,7 @@ bool zvView::DuplicateLine()
         line.insert(line.begin(), t.begin(), t.end());
     }
     const int64_t step = BytesOf(*this, line);
-    OpenGroup(*doc, *this, start);
-    CaretRecord(*doc, *this, start, d.selectionStart, d.selectionEnd);
-    const bool done =
-        ReplaceTextForPane(pane, line.data(), int64_t(line.size()), 0, false, 0, next, next, false, 0, false) != 0;
-    if (done) {
-        const int64_t at = caret + step;
-        SetSelectionForPane(pane, at, at, true, false);
-        CaretRecord(*doc, *this, at, at, at);
-    }
-    CloseGroup(*doc, *this, start);
-    EndEdit(0);
+    ReplaceLinesAsOneStep(*doc, *this, pane, start, next, next, line, caret + step);
     return true;
 }
 
