@@ -1345,6 +1345,8 @@ public:
     bool CanConvertText() const;
     // The selection of caret 0, or the whole text after the byte-order mark.
     bool GetConversionRange(int64_t& start, int64_t& end, bool& selection);
+    // The main selection as ordered offsets; false when there is none.
+    bool GetSelectedRange(int64_t& start, int64_t& end);
     // Streams [start, end) through the conversion as one undo step and
     // places caret or selection; false when nothing changed.
     bool RunConversion(zvTextConversion& conversion, int64_t start, int64_t end, const ConversionFrame& frame);

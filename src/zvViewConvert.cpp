@@ -51,16 +51,20 @@ bool zvView::CanConvertText() const
     return doc && !doc->IsReadOnly() && !IsHexMode() && GetActiveTextCtrl();
 }
 
+bool zvView::GetSelectedRange(int64_t& start, int64_t& end)
+{
+    if (!HasSelection(0))
+        return false;
+    start = GetSelectionStart(0);
+    end = GetSelectionEnd(0);
+    if (start > end)
+        std::swap(start, end);
+    return start < end;
+}
+
 bool zvView::GetConversionRange(int64_t& start, int64_t& end, bool& selection)
 {
-    selection = HasSelection(0);
-    if (selection) {
-        start = GetSelectionStart(0);
-        end = GetSelectionEnd(0);
-        if (start > end)
-            std::swap(start, end);
-        selection = start < end;
-    }
+    selection = GetSelectedRange(start, end);
     if (!selection) {
         start = GetFirstTextOffset();
         end = GetDocumentLength();
@@ -292,14 +296,7 @@ bool zvView::ConvertCase(int id)
     const int64_t caret = GetCaretPosition(0);
     int64_t start = 0;
     int64_t end = 0;
-    bool selection = HasSelection(0);
-    if (selection) {
-        start = GetSelectionStart(0);
-        end = GetSelectionEnd(0);
-        if (start > end)
-            std::swap(start, end);
-        selection = start < end;
-    }
+    bool selection = GetSelectedRange(start, end);
     if (!selection) {
         // The character at the caret, or the word for Capitalize.
         if (!IsOffsetInLoadedText(caret))

@@ -21,14 +21,7 @@ bool zvView::ReformatParagraphs()
     RemoveExtraCarets();
     int64_t start = 0;
     int64_t end = 0;
-    bool selection = HasSelection(0);
-    if (selection) {
-        start = GetSelectionStart(0);
-        end = GetSelectionEnd(0);
-        if (start > end)
-            std::swap(start, end);
-        selection = start < end;
-    }
+    bool selection = GetSelectedRange(start, end);
     ScrollToPosition(selection ? start : GetCaretPosition(0), 4);
     if (selection) {
         // Whole lines: from the first line's start to the start of the line
