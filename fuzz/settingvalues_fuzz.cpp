@@ -157,9 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // and as the items of a list split at '|' ('|' itself is encoded).
     wxString value;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-        if (*it == 0)
+        const wxUniChar c = *it;
+        if (c == 0)
             break;
-        value += *it;
+        // The toolkit's UTF-8 reader lets encoded surrogates through; they
+        // are no scalar values, and the stored form rightly refuses them.
+        if ((c.GetValue() >= 0xD800 && c.GetValue() <= 0xDFFF) || c.GetValue() > 0x10FFFF)
+            continue;
+        value += c;
     }
     CheckRoundTrip(value, SettingTextToHexString, SettingStringToHexText, "string round trip");
     wxArrayString items = wxSplit(value, wxS('\n'), 0);
