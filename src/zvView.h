@@ -1280,6 +1280,7 @@ public:
     // The "Add Indents" and "Remove Indents" dialogs (remove: with "Remove
     // all indents"); false when closed other than by OK.
     virtual bool ShowIndentsDialog(bool remove, int64_t& count, bool& all);
+    void RunIndentsCommand(bool remove);
     // width -1: the view's own indent (a tab, or its indent in spaces).
     bool AddIndent(int64_t width);
     bool InsertAtLineStarts(const wchar_t* text, int64_t length);

@@ -206,30 +206,21 @@ bool zvView::RemoveIndent(const wchar_t* text, int64_t count, bool indentMode)
     return true;
 }
 
-void zvView::OnAddIndents(wxCommandEvent& /*event*/)
+// The Add Indents and Remove Indents commands: the dialog, then the edit.
+void zvView::RunIndentsCommand(bool remove)
 {
     zvDocument* doc = GetZvDocument();
-    if (!doc || doc->IsReadOnly() || IsHexMode() || IsCommandBlocked()) {
-        RefocusActivePane();
-        return;
-    }
     int64_t count = m_tabStops.empty() ? 8 : m_tabStops.front();
     bool all = false;
-    if (ShowIndentsDialog(false, count, all))
-        AddIndent(count);
+    if (doc && !doc->IsReadOnly() && !IsHexMode() && !IsCommandBlocked() && ShowIndentsDialog(remove, count, all)) {
+        if (remove)
+            RemoveIndent(nullptr, all ? 32767 : count, true);
+        else
+            AddIndent(count);
+    }
     RefocusActivePane();
 }
 
-void zvView::OnRemoveIndents(wxCommandEvent& /*event*/)
-{
-    zvDocument* doc = GetZvDocument();
-    if (!doc || doc->IsReadOnly() || IsHexMode() || IsCommandBlocked()) {
-        RefocusActivePane();
-        return;
-    }
-    int64_t count = m_tabStops.empty() ? 8 : m_tabStops.front();
-    bool all = false;
-    if (ShowIndentsDialog(true, count, all))
-        RemoveIndent(nullptr, all ? 32767 : count, true);
-    RefocusActivePane();
-}
+void zvView::OnAddIndents(wxCommandEvent& /*event*/) { RunIndentsCommand(false); }
+
+void zvView::OnRemoveIndents(wxCommandEvent& /*event*/) { RunIndentsCommand(true); }
