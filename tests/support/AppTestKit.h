@@ -10,6 +10,8 @@
 #include "Generated/zvConfig.h"
 #include "TestEnv.h"
 #include "main.h"
+#include "zvDoc.h"
+#include "zvDocAsker.h"
 #include "zvDocManager.h"
 #include "zvx.h"
 
@@ -53,6 +55,31 @@ protected:
     wxAppConsole* previous_ = nullptr;
     ZvxApp* app_ = nullptr;
     zvDocManager* manager_ = nullptr;
+};
+
+// The application fixture with one main frame of 1000 x 700, the
+// documents' questions going to an Asker of the test's own.
+template <class Asker>
+class FrameFixture : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        previousAsker_ = zvDocument::SetAsker(&asker_);
+        frame_ = app_->CreateMainWindow(true);
+        ASSERT_NE(nullptr, frame_);
+        frame_->SetSize(0, 0, 1000, 700);
+    }
+    void TearDown() override
+    {
+        manager_->CloseDocuments(true);
+        zvDocument::SetAsker(previousAsker_);
+        AppFixture::TearDown();
+    }
+
+    Asker asker_;
+    zvDocAsker* previousAsker_ = nullptr;
+    zvMain* frame_ = nullptr;
 };
 
 } // namespace zvtest

@@ -26,6 +26,7 @@
 #include "Generated/zvConfig.h"
 #include "ViewTestKit.h"
 #include "TestEnv.h"
+#include "XclipKit.h"
 #include "common/Process.h"
 #include "main.h"
 #include "util/zvCodePages.h"
@@ -43,65 +44,8 @@ void CollectMessage(const wxString& message, long) { g_messages.push_back(messag
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-// Turns the toolkit's event loop (the display's events included, so that
-// this process answers selection requests) until pred() holds; false after
-// ten seconds.
-bool Pump(const std::function<bool()>& pred)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        if (pred())
-            return true;
-        wxMilliSleep(2);
-    }
-    return pred();
-}
-
-// xclip run through the program's launcher; the test's event loop keeps
-// turning meanwhile, so that this process can serve the selection xclip
-// asks it for.
-struct Xclip {
-    ~Xclip() { Stop(); }
-
-    std::mutex lock;
-    std::atomic<bool> ended{false};
-    qrl_util::ProcessResult result;
-    long pid = 0;
-
-    bool Start(const std::vector<std::string>& args, const std::string& input = std::string())
-    {
-        std::vector<std::string> argv{"xclip"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        qrl_util::ProcessOptions options;
-        options.stdinData = input;
-        pid = qrl_util::StartProcess(argv, options, [this](const qrl_util::ProcessResult& r) {
-            std::lock_guard<std::mutex> guard(lock);
-            result = r;
-            ended = true;
-        });
-        return pid != 0;
-    }
-    // Output of a reading xclip once it ended; empty when it did not.
-    std::string Output()
-    {
-        Pump([this] { return ended.load(); });
-        std::lock_guard<std::mutex> guard(lock);
-        return result.out;
-    }
-    // Ends it when still running and waits for the launcher's report, which
-    // refers to this object.
-    void Stop()
-    {
-        if (pid == 0)
-            return;
-        if (!ended)
-            ::kill(pid_t(pid), SIGTERM);
-        while (!Pump([this] { return ended.load(); }))
-            ::kill(pid_t(pid), SIGKILL);
-        pid = 0;
-    }
-};
+using zvtest::PumpUntil;
+using Xclip = zvtest::XclipRun;
 
 std::string ReadSelection(const char* selection, const char* target = nullptr)
 {
@@ -190,12 +134,9 @@ TEST_F(Clipboard, TextThatXclipServesIsPastedAtTheCaret)
     ClipView& view = Open("one  two\n");
     Xclip server;
     ASSERT_TRUE(server.Start({"-quiet", "-selection", "clipboard", "-i"}, "pasted \xc3\xa9"));
-    // Asked only once xclip owns the clipboard: asking again and again while
-    // the owner changes lets a late answer reach the toolkit's clipboard
-    // after it stopped waiting, which it does not survive.
-    ASSERT_TRUE(Pump([&] { return ReadSelection("clipboard") == "pasted \xc3\xa9"; }));
+    ASSERT_TRUE(zvtest::WaitForXclipOwner("clipboard", "pasted \xc3\xa9"));
     std::wstring text;
-    ASSERT_TRUE(Pump([&] {
+    ASSERT_TRUE(PumpUntil([&] {
         wxString s;
         view.GetClipboardString(s);
         text = s.ToStdWstring();

@@ -47,22 +47,8 @@ std::string Utf8(const std::vector<wchar_t>& text)
     return wxString(text.data(), text.size()).utf8_str().data();
 }
 
-class EncodeTest : public zvtest::AppFixture {
+class EncodeTest : public zvtest::FrameFixture<KeepingAsker> {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        previousAsker_ = zvDocument::SetAsker(&asker_);
-        frame_ = app_->CreateMainWindow(true);
-        ASSERT_NE(nullptr, frame_);
-        frame_->SetSize(0, 0, 1000, 700);
-    }
-    void TearDown() override
-    {
-        manager_->CloseDocuments(true);
-        zvDocument::SetAsker(previousAsker_);
-        AppFixture::TearDown();
-    }
     zvView* Open(const std::string& bytes, const std::string& name = "enc.txt")
     {
         path_ = dir_.file(name);
@@ -95,9 +81,6 @@ protected:
         Idle();
     }
 
-    KeepingAsker asker_;
-    zvDocAsker* previousAsker_ = nullptr;
-    zvMain* frame_ = nullptr;
     zvDocument* doc_ = nullptr;
     zvView* view_ = nullptr;
     std::string path_;

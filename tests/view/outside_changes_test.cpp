@@ -45,22 +45,8 @@ public:
     int answer = wxNO;
 };
 
-class OutsideChangesTest : public zvtest::AppFixture {
+class OutsideChangesTest : public zvtest::FrameFixture<CountingAsker> {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        previousAsker_ = zvDocument::SetAsker(&asker_);
-        frame_ = app_->CreateMainWindow(true);
-        ASSERT_NE(nullptr, frame_);
-        frame_->SetSize(0, 0, 1000, 700);
-    }
-    void TearDown() override
-    {
-        manager_->CloseDocuments(true);
-        zvDocument::SetAsker(previousAsker_);
-        AppFixture::TearDown();
-    }
     zvView* Open(const std::string& bytes)
     {
         path_ = dir_.file("watched.txt");
@@ -108,9 +94,6 @@ protected:
         return wxString(text.data(), text.size()).utf8_str().data();
     }
 
-    CountingAsker asker_;
-    zvDocAsker* previousAsker_ = nullptr;
-    zvMain* frame_ = nullptr;
     zvDocument* doc_ = nullptr;
     zvView* view_ = nullptr;
     std::string path_;
