@@ -45,14 +45,20 @@ struct HighlightStateDeleter {
 // ---- fold information of a document (filled by the code-folding worker) ----------
 
 struct FoldRange {
-    bool foldable = true;
+    bool foldable = false;
     int64_t firstLine = 0;
+    int32_t firstColumn = 0;
+    bool hasStart = true;
     int64_t lastLine = 0;
+    int32_t lastColumn = 0;
+    bool hasEnd = true;
 };
 
 struct FoldInfo {
-    std::vector<FoldRange> ranges;  // sorted by first line
+    std::vector<FoldRange> ranges;             // sorted by first line
+    std::vector<const FoldRange*> byLastLine;  // the same records, sorted by last line
     bool showFolding = false;
+    bool tagLanguage = false;                  // folds pair elements by name
     bool foldByIndent = false;
 };
 
@@ -537,6 +543,30 @@ public:
     };
     // Whether "</" + name (lowered) is a void element's closing tag.
     static bool IsVoidClosingTag(const wchar_t* name, int64_t length);
+    // ---- fold and indent marker scanner (zvTextFoldScan.cpp) ----
+    // One marker the scanner met: kind 0 opens, 1 closes, 2 a void element;
+    // column -1 for a comment fold; name is the tag's for tag languages.
+    struct FoldEvent {
+        int32_t kind = 0;
+        int32_t column = -1;
+        std::wstring name;
+    };
+    // Counts the open and close fold strings (indent mode: indent and
+    // unindent strings) of one zero-terminated line, which it lower-cases in
+    // place and restores. depth and column are in/out; state is the line-start
+    // state on entry and the line-end state on return.
+    static bool ScanFoldMarkers(wchar_t* text, int64_t length, int64_t& depth, int64_t& column, bool* openSeen,
+                                bool* closeSeen, bool indentMode, LineState& state, bool strict,
+                                int32_t documentLanguage, const MarkdownSource* markdown, bool embedXml,
+                                const std::vector<int64_t>& tabStops, std::vector<FoldEvent>* events);
+    // Whether a line leaves a fold open; foldColumn gets the last character
+    // of its first open marker. ScanLineFolds answers false for an empty line.
+    static bool ScanLineFoldsImpl(wchar_t* text, int64_t length, int64_t& foldColumn, LineState& state,
+                                  int32_t documentLanguage, const MarkdownSource* markdown, bool embedXml,
+                                  const std::vector<int64_t>& tabStops);
+    static bool ScanLineFolds(wchar_t* text, int64_t length, int64_t& foldColumn, LineState& state,
+                              int32_t documentLanguage, const MarkdownSource* markdown, bool embedXml,
+                              const std::vector<int64_t>& tabStops);
     // The fold scanner's test for a line that opens no block (see the .cpp).
     static bool LineOpensNoFold(int32_t kind, const wchar_t* text, int64_t length, bool htmlCheck);
     static TagRecord MakeTagRecord(int32_t closing, const wchar_t* lt, const wchar_t* bufferStart,

@@ -455,7 +455,7 @@ TEST_F(LayoutTest, FoldRangesMarkTheirFirstLines)
 {
     FoldInfo info;
     info.showFolding = true;
-    info.ranges = {{true, 1, 3}, {false, 4, 6}};
+    info.ranges = {{true, 1, 0, true, 3}, {false, 4, 0, true, 6}};
     auto* c = new zvTextCtrl();
     ASSERT_TRUE(c->Create(nullptr, &info, frame_, wxID_ANY, wxPoint(0, 0), wxSize(300, 200),
                           wxVSCROLL | wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS));
