@@ -1295,6 +1295,51 @@ public:
     bool SurroundSelection(const wchar_t* opening, const wchar_t* closing);
     bool MatchTextAt(int64_t offset, const wchar_t* text, int64_t& found);
     bool MatchTextBefore(int64_t offset, const wchar_t* text, int64_t& found);
+    // -- XML node location and label edits (zvViewXmlNodes.cpp) --
+    // Plain searches of the document's file; each writes its results only
+    // on success.
+    bool FindTextForward(int64_t offset, const wxString& text, int64_t& found);
+    bool FindTextRange(const wxString& text, int64_t offset, int64_t& start, int64_t& end);
+    bool FindElementContent(const wxString& name, int64_t offset, int64_t& start, int64_t& end);
+    bool FindQuotedValueEnd(int64_t offset, int64_t& end);
+    bool FindTagEnd(int64_t offset, bool acceptAny, int64_t& end);
+    // line counts from 1; on success it is the found line's, selected whole.
+    bool FindLineUpwards(const wxString& text, int64_t& line, int64_t& start, int64_t& end);
+    bool FindNodeTextOnLine(const wxString& text, int64_t lineStart, int64_t line, int64_t& found);
+    // nodeType: the XML parser's node type (7 processing instruction, 8
+    // comment, others elements); line counts from 1. attributeAt: the
+    // attribute name's offset, or -1.
+    bool LocateXmlNode(const wxString& name, int64_t line, int nodeType, const wxString& attribute,
+                       bool attributeFlag, int64_t& start, int64_t& end, int64_t& attributeAt);
+    bool RenameXmlElement(int64_t start, int64_t end, const wxString& oldName, const wxString& newName,
+                          bool fromTree);
+    bool ReplaceXmlLabel(int64_t start, int64_t end, const wxString& oldText, const wxString& newText);
+    bool ReplaceXmlComment(int64_t start, int64_t end, const wxString& oldText, const wxString& newText);
+    // The XML manager's tree: how many previous siblings of its selected
+    // item were read from the same line (least body until the tree is
+    // built); false when no item is selected.
+    virtual bool CountXmlSiblingsOnLine(int64_t line, int64_t& count);
+    // -- fixed and character-delimited columns (zvViewColConvert.cpp) --
+    // The values both dialogs keep while the program runs.
+    struct ColumnConvertValues {
+        wxString separator;
+        wxString widths;
+        bool firstLineOnly = false;
+        bool keepDelimiter = true;
+        bool ignoreQuotes = true;
+        bool ignoreDoubleQuotes = true;
+    };
+    static ColumnConvertValues& GetColumnConvertValues();
+    bool ConvertToFixedColumns(const wxString& separator, const wxString& widths, bool keepDelimiter,
+                               bool ignoreQuotes, bool ignoreDoubleQuotes);
+    bool ConvertToCharDelimited(const wxString& separator, const wxString& widths);
+    // True with the widths in `widths`; false with the refusal there.
+    bool MeasureDelimitedFields(const wxString& separator, wxString& widths, bool firstLineOnly, bool ignoreQuotes,
+                                bool ignoreDoubleQuotes);
+    // "Convert To Fixed Columns" and "Convert to Character Delimited Text";
+    // true when ended with Apply (least bodies until built).
+    virtual bool ShowConvertToFixedDialog(ColumnConvertValues& values);
+    virtual bool ShowConvertToDelimitedDialog(ColumnConvertValues& values);
     // -- line and block comments (zvViewComments.cpp) --
     void AddBlockComment();
     void RemoveBlockComment();

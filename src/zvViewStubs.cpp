@@ -108,8 +108,13 @@ void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
-void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
+
+// ---- the fixed-column conversion dialogs ----
+bool zvView::ShowConvertToFixedDialog(ColumnConvertValues& /*values*/) { return false; }
+bool zvView::ShowConvertToDelimitedDialog(ColumnConvertValues& /*values*/) { return false; }
+
+// ---- the XML manager's tree (node location asks it about siblings) ----
+bool zvView::CountXmlSiblingsOnLine(int64_t /*line*/, int64_t& /*count*/) { return false; }
 
 // ---- bookmark name dialog (opened by a right click on a bookmark mark) ----
 bool zvView::EditBookmarkName(int64_t /*offset*/) { return false; }
