@@ -225,6 +225,7 @@ int main(int argc, char** argv)
     if (Wanted("ClipboardCopy")) { void BenchClipboardCopy(zvView&, const std::string&); BenchClipboardCopy(*view, path); }
     if (Wanted("Mouse")) { void BenchMouse(zvView*, zvTextCtrl*); BenchMouse(view, ctrl); }
     if (Wanted("Conversions")) { void BenchConversions(const std::string&, int64_t); BenchConversions(folder, mib * 1048576); }
+    if (Wanted("FixedColumns")) { void BenchFixedColumns(const std::string&, int64_t); BenchFixedColumns(folder, mib * 524288); }
     if (Wanted("Moves")) { void BenchMoves(zvView&, zvDocument&, const std::string&); BenchMoves(*view, *doc, path); }
     if (Wanted("Markdown")) { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
     if (Wanted("Base64")) { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }

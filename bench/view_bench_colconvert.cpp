@@ -1,0 +1,171 @@
+// The fixed-column conversion of a generated CSV half the size of the main
+// bench file (512 MiB by default) beside awk printing the same widths, then
+// back to delimited text beside cp of the original; seconds, the ratio to
+// the reference tool and the peak resident memory.
+#include <wx/app.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "common/Process.h"
+#include "zvDoc.h"
+#include "zvTextCtrl.h"
+#include "zvView.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+long HighWaterKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+void ResetHighWater()
+{
+    qrl_util::RunProcess({"sync"});
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+class CsvBenchDoc : public zvDocument {
+public:
+    bool OpenFile(const std::string& path)
+    {
+        SetEncoding(4);
+        m_lineTerminator = ZV_EOL_LF;
+        return GetFile().Open(wxString::FromUTF8(path).wc_str(), wxFile::read_write);
+    }
+};
+
+class CsvBenchView : public zvView {
+public:
+    void Attach(wxDocument* doc)
+    {
+        m_viewDocument = doc;
+        doc->GetViews().Append(this);
+    }
+    void Detach()
+    {
+        RemovePane(nullptr);
+        if (m_frame) {
+            m_frame->Destroy();
+            m_frame = nullptr;
+        }
+        if (m_viewDocument)
+            m_viewDocument->GetViews().DeleteObject(this);
+        m_viewDocument = nullptr;
+    }
+};
+
+// Lines of four fields: a number, a word, an amount and a code.
+bool GenerateCsv(const std::string& path, int64_t bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const char* words[] = {"alpha", "beta", "gamma delta", "x", "quick brown fox"};
+    std::string block;
+    int64_t written = 0;
+    long long line = 0;
+    char row[128];
+    while (written < bytes) {
+        block.clear();
+        while (block.size() < 1048576 && written + int64_t(block.size()) < bytes) {
+            std::snprintf(row, sizeof row, "%lld,%s,%lld.%02lld,C%04lld\n", line, words[line % 5], line % 99991,
+                          line % 100, line % 7919);
+            ++line;
+            block += row;
+        }
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) {
+            std::fclose(f);
+            return false;
+        }
+        written += int64_t(block.size());
+    }
+    return std::fclose(f) == 0;
+}
+
+void Report(const char* what, double seconds, double reference, const char* tool, bool same)
+{
+    std::printf("columns: %s in %.2f s, %s %.2f s, ratio %.2f, %s; peak RSS %ld KiB\n", what, seconds, tool,
+                reference, seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT", HighWaterKiB());
+}
+
+bool SameFiles(const std::string& a, const std::string& b)
+{
+    return qrl_util::RunProcess({"cmp", "-s", a, b}).exitCode == 0;
+}
+
+}  // namespace
+
+void BenchFixedColumns(const std::string& folder, int64_t bytes)
+{
+    const std::string path = folder + "/table.csv";
+    const std::string source = folder + "/table-source.csv";
+    const std::string expected = folder + "/table-expected.txt";
+    if (!GenerateCsv(path, bytes)) {
+        std::printf("columns: cannot write %s\n", path.c_str());
+        return;
+    }
+    qrl_util::RunProcess({"cp", path, source});
+    auto* doc = new CsvBenchDoc();
+    auto* view = new CsvBenchView();
+    if (!doc->OpenFile(path)) {
+        delete view;
+        delete doc;
+        return;
+    }
+    view->Attach(doc);
+    view->SetFrame(new zvMDIChildFrame(nullptr, "columns bench"));
+    view->GetFrame()->SetClientSize(1000, 700);
+    view->GetFrame()->Show();
+    if (view->CreatePaneControl(0)) {
+        doc->BuildLineIndex(doc->GetBOMSize());
+        view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
+        wxYield();
+        ResetHighWater();
+        std::printf("columns: %lld bytes of CSV; resident before the conversions %ld KiB\n", (long long)bytes,
+                    HighWaterKiB());
+        ResetHighWater();
+        auto t0 = Clock::now();
+        view->ConvertToFixedColumns(",", "10,16,9,6", false, true, true);
+        const double seconds = Since(t0);
+        qrl_util::RunProcess({"sync"});
+        t0 = Clock::now();
+        qrl_util::RunProcess({"sh", "-c",
+                              "LC_ALL=C awk -F, '{printf \"%-10.10s%-16.16s%-9.9s%-6.6s\\n\",$1,$2,$3,$4}' "
+                              "< \"$1\" > \"$2\"",
+                              "sh", source, expected});
+        const double reference = Since(t0);
+        Report("to fixed columns", seconds, reference, "awk", SameFiles(path, expected));
+
+        ResetHighWater();
+        t0 = Clock::now();
+        view->ConvertToCharDelimited(",", "10,16,9,6");
+        const double back = Since(t0);
+        qrl_util::RunProcess({"sync"});
+        t0 = Clock::now();
+        qrl_util::RunProcess({"cp", source, expected});
+        Report("back to delimited", back, Since(t0), "cp", SameFiles(path, source));
+    }
+    view->Detach();
+    delete view;
+    doc->GetFile().Close();
+    delete doc;
+    qrl_util::RunProcess({"rm", "-f", path, source, expected});
+}
