@@ -21,7 +21,7 @@ void Fail(const char* what)
     std::abort();
 }
 
-size_t LineEnds(const std::wstring& text, int kind)
+size_t CountLineEnds(const std::wstring& text, int kind)
 {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::wstring out;
         if (!zvconv::ApplyToText(text, conversion, window, out))
             Fail("to fixed stopped or did not advance");
-        if (separator != L'\r' && separator != L'\n' && LineEnds(out, counted) != LineEnds(text, counted) &&
+        if (separator != L'\r' && separator != L'\n' && CountLineEnds(out, counted) != CountLineEnds(text, counted) &&
             kind != 0)
             Fail("to fixed changed the number of lines");
     }
