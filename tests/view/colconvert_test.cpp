@@ -18,6 +18,7 @@
 
 #include "TestEnv.h"
 #include "ViewTestKit.h"
+#include "commands/zvCommandIds.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
@@ -70,6 +71,31 @@ std::string MakeCsv(size_t bytes, unsigned seed)
     }
     return text;
 }
+
+// The dialogs answered by the test: Apply with the values it sets, or a
+// cancel; what the view handed in is kept.
+class DialogView : public zvtest::TestView {
+public:
+    bool ShowConvertToFixedDialog(ColumnConvertValues& values) override
+    {
+        shown = values;
+        if (apply)
+            values = answer;
+        return apply;
+    }
+    bool ShowConvertToDelimitedDialog(ColumnConvertValues& values) override
+    {
+        return ShowConvertToFixedDialog(values);
+    }
+    bool Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        return ProcessEvent(event);
+    }
+    bool apply = true;
+    ColumnConvertValues answer;
+    ColumnConvertValues shown;
+};
 
 class ColConvert : public zvtest::ViewTest<> {
 protected:
@@ -201,6 +227,39 @@ TEST_F(ColConvert, ScanMeasuresCrLfLikeLf)
     wxString first;
     ASSERT_TRUE(view.MeasureDelimitedFields(",", first, true, true, true));
     EXPECT_NE(lfWidths, first);
+}
+
+class ColConvertCommands : public zvtest::ViewTest<DialogView> {};
+
+TEST_F(ColConvertCommands, TheCommandsKeepTheDialogsValuesAndRunWithThem)
+{
+    WriteAndOpen("a;b\n");
+    DialogView& view = AddView("column conversion commands");
+    ASSERT_TRUE(view.ReadPaneSegment(0, 0, 4));
+    zvView::GetColumnConvertValues() = zvView::ColumnConvertValues();
+
+    view.answer.separator = ";";
+    view.answer.widths = "3,2";
+    view.answer.keepDelimiter = false;
+    EXPECT_TRUE(view.Command(ID_CONVERT_TO_FIXEDCOLUMN));
+    ASSERT_TRUE(doc_.WritePendingPaneEdits());
+    EXPECT_EQ("a  b \n", zvtest::ReadFile(path_));
+    // The next dialog opens with the values applied last.
+    view.answer.separator = "  ;  ";
+    EXPECT_TRUE(view.Command(ID_CONVERT_FROM_FIXEDCOLUMN));
+    EXPECT_EQ(";", view.shown.separator);
+    EXPECT_EQ("3,2", view.shown.widths);
+    EXPECT_FALSE(view.shown.keepDelimiter);
+    // Blanks around the separator were trimmed for the conversion back.
+    ASSERT_TRUE(doc_.WritePendingPaneEdits());
+    EXPECT_EQ("a;b\n", zvtest::ReadFile(path_));
+
+    // A dialog ended otherwise changes neither the file nor the kept values.
+    view.apply = false;
+    EXPECT_TRUE(view.Command(ID_CONVERT_TO_FIXEDCOLUMN));
+    EXPECT_EQ("a;b\n", zvtest::ReadFile(path_));
+    EXPECT_EQ("  ;  ", zvView::GetColumnConvertValues().separator);
+    EXPECT_TRUE(asker_.messages.empty());
 }
 
 }  // namespace
