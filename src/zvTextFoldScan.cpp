@@ -39,8 +39,46 @@ struct MarkerList {
     std::vector<int32_t> lengths;
     int32_t kind = 0;  // 0 fold, 1 comment fold, 2 ignore, 3 indent
 
-    void Load(int32_t language, bool open, StringListKind listKind)
+    // The list is parsed again only when the wordfile text it comes from,
+    // the language's kind or its case rule changed since the last load.
+    std::wstring key;
+    std::wstring probe;
+
+    void Load(int32_t language, const LanguageDefinition* def, int32_t languageKind, bool open,
+              StringListKind listKind)
     {
+        probe.clear();
+        probe += static_cast<wchar_t>(language + 2);
+        probe += static_cast<wchar_t>(open ? 1 : 2);
+        probe += static_cast<wchar_t>(listKind + 1);
+        if (def) {
+            probe += static_cast<wchar_t>(languageKind + 2);
+            probe += static_cast<wchar_t>(def->caseSensitive + 1);
+            auto add = [&](const LangCharVector& v) {
+                probe.append(v.begin(), v.end());
+                probe += L'\x1';
+            };
+            switch (listKind) {
+            case StringListFold:
+                add(def->openFoldStrings);
+                add(def->closeFoldStrings);
+                break;
+            case StringListCommentFold:
+                add(def->openCommentFoldStrings);
+                add(def->closeCommentFoldStrings);
+                break;
+            case StringListIgnoreFold:
+                add(def->ignoreFoldStrings);
+                break;
+            case StringListIndent:
+                add(def->indentStrings);
+                add(def->unindentStrings);
+                break;
+            }
+        }
+        if (!key.empty() && probe == key)
+            return;
+        key = probe;
         items.clear();
         lengths.clear();
         kind = static_cast<int32_t>(listKind);
@@ -56,6 +94,12 @@ struct MarkerList {
             items.push_back(buffer);
             lengths.push_back(n);
         }
+    }
+    void Clear()
+    {
+        items.clear();
+        lengths.clear();
+        key.clear();
     }
     bool Empty() const { return items.empty(); }
 };
@@ -303,14 +347,23 @@ bool zvTextCtrl::ScanFoldMarkers(wchar_t* text, int64_t length, int64_t& depth, 
     SyntaxInfo info;
     const bool hasRegions =
         ScanLineLanguageRegions(text, text, state, length, &info, tabStops, documentLanguage, markdown);
-    LineCategories(text, length, entry, state, tabStops, scratch.categories);
+    // Comment and string categories are worked out only for lines that hold
+    // a marker's first character.
+    const uint8_t* categories = nullptr;
+    auto needCategories = [&]() {
+        if (!categories) {
+            LineCategories(text, length, entry, state, tabStops, scratch.categories);
+            categories = scratch.categories.data();
+        }
+    };
     if (tagMode) {
         wchar_t unindent[kMarkerCapacity] = {};
-        if (!zvLangSyntax::GetStringListItem(startMarkers, 0, unindent, false, StringListIndent))
-            return TagDepth(text, length, depth, column, openSeen, closeSeen, scratch.categories.data(),
+        if (!zvLangSyntax::GetStringListItem(startMarkers, 0, unindent, false, StringListIndent)) {
+            needCategories();
+            return TagDepth(text, length, depth, column, openSeen, closeSeen, categories,
                             zvLangSyntax::GetLanguageKind(documentLanguage), strict, events);
+        }
     }
-    const uint8_t* categories = scratch.categories.data();
 
     bool result = false;
     bool strictClose = false;
@@ -331,38 +384,28 @@ bool zvTextCtrl::ScanFoldMarkers(wchar_t* text, int64_t length, int64_t& depth, 
             segTo = std::min<int64_t>(std::max<int64_t>(state.regions[k].column, segFrom), length);
         const int32_t segLanguage = k == 0 ? startLanguage : state.regions[k - 1].language;
         const int32_t markers = MarkerLanguage(segLanguage, embedXml);
+        const LanguageDefinition* markerDef = zvLangSyntax::LanguageAt(markers);
         const int32_t languageKind = zvLangSyntax::GetLanguageKind(markers);
-        const bool tagLanguage = zvLangSyntax::IsTagLanguage(markers);
+        const bool tagLanguage = languageKind == 9 || (languageKind >= 13 && languageKind <= 17) ||
+                                 languageKind == 19 || languageKind == 21 || languageKind == 23 ||
+                                 languageKind == 24;
 
-        // a. Where a line comment begins in the segment.
-        int64_t lineCommentAt = segTo;
-        for (int64_t i = segFrom; i < segTo; ++i) {
-            if (categories[i] == kLineComment) {
-                lineCommentAt = i;
-                break;
-            }
-        }
         // b. Marker lists of the segment's language.
-        scratch.ignore.items.clear();
-        scratch.commentClose.items.clear();
-        scratch.commentOpen.items.clear();
-        scratch.ignore.lengths.clear();
-        scratch.commentClose.lengths.clear();
-        scratch.commentOpen.lengths.clear();
         bool commentFolding = false;
         if (indentMode) {
-            scratch.close.Load(markers, false, StringListIndent);
-            scratch.open.Load(markers, true, StringListIndent);
+            scratch.close.Load(markers, markerDef, languageKind, false, StringListIndent);
+            scratch.open.Load(markers, markerDef, languageKind, true, StringListIndent);
+            scratch.ignore.Clear();
+            scratch.commentClose.Clear();
+            scratch.commentOpen.Clear();
         } else {
-            scratch.ignore.Load(markers, false, StringListIgnoreFold);
-            scratch.close.Load(markers, false, StringListFold);
-            scratch.open.Load(markers, true, StringListFold);
-            scratch.commentClose.Load(markers, false, StringListCommentFold);
-            scratch.commentOpen.Load(markers, true, StringListCommentFold);
+            scratch.ignore.Load(markers, markerDef, languageKind, false, StringListIgnoreFold);
+            scratch.close.Load(markers, markerDef, languageKind, false, StringListFold);
+            scratch.open.Load(markers, markerDef, languageKind, true, StringListFold);
+            scratch.commentClose.Load(markers, markerDef, languageKind, false, StringListCommentFold);
+            scratch.commentOpen.Load(markers, markerDef, languageKind, true, StringListCommentFold);
             commentFolding = !scratch.commentClose.Empty() && !scratch.commentOpen.Empty();
         }
-        const int64_t segEnd = commentFolding ? segTo : lineCommentAt;
-
         // c. A block comment that began on an earlier line ends here.
         if (k == 0 && d0 > 0 && c0 != 0 && !indentMode) {
             SyntaxInfo syntax;
@@ -383,10 +426,48 @@ bool zvTextCtrl::ScanFoldMarkers(wchar_t* text, int64_t length, int64_t& depth, 
             }
         }
 
+        const bool lower = indentMode || (segLanguage == markers && markerDef ? markerDef->caseSensitive == 0
+                                                                             : !zvLangSyntax::IsCaseSensitive(segLanguage));
+        {
+            // Nothing to count when no marker's first character is there.
+            bool ascii[128] = {};
+            bool wide = false;
+            for (const MarkerList* list :
+                 {&scratch.ignore, &scratch.close, &scratch.commentClose, &scratch.open, &scratch.commentOpen}) {
+                for (const Marker& m : list->items) {
+                    if (static_cast<uint32_t>(m[0]) < 128)
+                        ascii[m[0]] = true;
+                    else
+                        wide = true;
+                }
+            }
+            bool candidate = false;
+            for (int64_t i = std::max(columnIn, segFrom); i < segTo && !candidate; ++i) {
+                wchar_t c = text[i];
+                if (lower)
+                    c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+                candidate = static_cast<uint32_t>(c) < 128 ? ascii[c] : wide;
+            }
+            if (!candidate) {
+                if (segFrom >= kNoOpen)
+                    break;
+                continue;
+            }
+        }
+        needCategories();
+        // a. Where a line comment begins in the segment.
+        int64_t lineCommentAt = segTo;
+        for (int64_t i = segFrom; i < segTo; ++i) {
+            if (categories[i] == kLineComment) {
+                lineCommentAt = i;
+                break;
+            }
+        }
+        const int64_t segEnd = commentFolding ? segTo : lineCommentAt;
+
         // d. Terminate (and, where matching ignores case, lower-case) the segment.
         const wchar_t saved = text[segEnd];
         text[segEnd] = 0;
-        const bool lower = indentMode || !zvLangSyntax::IsCaseSensitive(segLanguage);
         if (lower) {
             for (int64_t i = segFrom; i < segEnd; ++i)
                 text[i] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[i])));
