@@ -3,6 +3,7 @@
 // run the fold marker scanner over copies of lines with each line's stored
 // scanner state. The gutter painter and the view's folding commands use them.
 #include "zvTextCtrl.h"
+#include "Generated/zvConfig.h"
 #include "zvPaintCommands.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ int64_t zvTextCtrl::IsFoldStartLine(int64_t row, int64_t& position)
     const int64_t first = FirstRowOfLine(row);
     int64_t index = m_lines[static_cast<size_t>(first)].start;
     const int64_t n = m_lines[static_cast<size_t>(first)].lineNumber;
-    const bool keepLast = EditorSettings().showHideLastLine;
+    const bool keepLast = zvConfig::Get()->m_ShowHideLastLine;
     int64_t foldPosition = -1;
     while (FindFoldOpenInLine(index, foldPosition)) {
         position = foldPosition;

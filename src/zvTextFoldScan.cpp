@@ -320,8 +320,16 @@ bool zvTextCtrl::ScanFoldMarkers(wchar_t* text, int64_t length, int64_t& depth, 
                                  const std::vector<int64_t>& tabStops, std::vector<FoldEvent>* events)
 {
     using namespace foldscan;
-    if (!text || length <= 0)
+    if (!text || length <= 0) {
+        // An empty line counts nothing; line comments and single-line
+        // strings still end with it.
+        state.stringFlags &= ~(1 | 2);
+        if (!zvLangSyntax::AllowsMultiLineStrings(state.language))
+            state.stringFlags &= ~(4 | 8 | 32);
+        state.regions[0].column = kRegionEnd;
+        state.hasRegions = 0;
         return false;
+    }
     length = std::min(length, kLineLimit);
     Scratch& scratch = ThreadScratch();
 

@@ -217,6 +217,8 @@ void zvView::RefreshFoldDisplay(int pane)
             RefreshPaneRange(pane, r.first, r.second, true);
     } else if (ctrl->HiddenLineTotal() > 0) {
         RefreshPaneRange(pane, 0, INT64_MAX, false);
+    } else {
+        return;  // nothing hidden before or after: the layout stands
     }
     RelayoutPane(pane, true);
 }

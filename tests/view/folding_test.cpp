@@ -9,6 +9,9 @@
 #include "zvMDIChildFrame.h"
 
 #include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/arrstr.h>
 
 #include <unistd.h>
 
@@ -127,13 +130,11 @@ TEST_F(Folding, ToggleCollapsesByTheFoldRuleAndExpandsAgain)
 TEST_F(Folding, LastLineHiddenTooWhenTheSettingIsOff)
 {
     zvConfig::Get()->m_ShowHideLastLine = false;
-    zvTextCtrl::LoadEditorSettings();
     zvtest::TestView& view = Open(kNested, braces_);
     CaretToLine(view, 2);
     EXPECT_TRUE(view.ToggleFold());
     EXPECT_EQ((Ranges{{3, 4}}), doc_.GetHiddenRanges());
     zvConfig::Get()->m_ShowHideLastLine = true;
-    zvTextCtrl::LoadEditorSettings();
 }
 
 TEST_F(Folding, CaretInsideAFoldMovesToItsFirstLine)
@@ -216,15 +217,28 @@ TEST_F(Folding, ClickInTheFoldColumnToggles)
     zvTextCtrlOverlay* gutter = ctrl->GetRenderer().m_gutterWindow;
     ASSERT_NE(nullptr, gutter);
     ASSERT_TRUE(ctrl->IsFoldingShown());
+    view.GetFrame()->Raise();
     const int64_t width = ctrl->GetRenderer().m_gutterWidth;
     const int lineHeight = int(ctrl->GetRenderer().m_lineHeight);
     const wxPoint onLine2(int(width - ctrl->GetRenderer().FoldColumnWidth() / 2), 2 * lineHeight + lineHeight / 2);
     ASSERT_TRUE(gutter->IsInFoldColumn(onLine2));
-    wxMouseEvent down(wxEVT_LEFT_DOWN);
-    down.SetPosition(onLine2);
-    gutter->OnGutterLeftDown(down);
+    // Real clicks through the display server.
+    wxUIActionSimulator sim;
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(20);
+        }
+    };
+    auto click = [&] {
+        sim.MouseMove(gutter->ClientToScreen(onLine2));
+        settle();
+        sim.MouseClick();
+        settle();
+    };
+    click();
     EXPECT_EQ((Ranges{{3, 3}}), doc_.GetHiddenRanges());
-    gutter->OnGutterLeftDown(down);
+    click();
     EXPECT_TRUE(doc_.GetHiddenRanges().empty());
     // Outside the fold column nothing folds.
     int64_t line = 0, position = 0;
@@ -277,6 +291,51 @@ TEST_F(Folding, HiddenRangesAreStoredAndRestoredWithTheFileState)
     // Expanding empties the stored list.
     EXPECT_TRUE(view.ExpandAll());
     EXPECT_EQ(0u, config->m_codeFoldingNew.count(path));
+}
+
+TEST_F(Folding, ReindentationUsesTheLanguagesIndentStrings)
+{
+    zvtest::TestView& view = Open(kNested, braces_);
+    const wxString out = view.ReindentText("if (a) {\nx;\n} else {\n  y; // }\n}\n");
+    const wxArrayString lines = wxSplit(out, '\n');
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ("if (a) {", lines[0]);
+    EXPECT_NE("x;", lines[1]);
+    EXPECT_TRUE(lines[1].EndsWith("x;"));
+    EXPECT_EQ("} else {", lines[2]);
+    EXPECT_EQ(lines[1].length() - 2, lines[3].length() - 7);  // "y; // }" keeps the indent
+    EXPECT_EQ("}", lines[4]);
+}
+
+TEST_F(Folding, FoldMarkersOfLoadedLines)
+{
+    std::string text = "a {\n}\nb {\n  c;\n}\nd { } {\n  e;\n}\n";
+    text += std::string(5000, 'x') + " {\n  f;\n}\nlast {";
+    zvtest::TestView& view = Open(text, braces_);
+    zvTextCtrl* ctrl = view.GetTextCtrl(0);
+    const auto row = [&](int64_t line) {
+        wxMutexLocker lock(textCtrlMutex());
+        return ctrl->RowOfLineNumber(line);
+    };
+    // A close on the very next line leaves nothing to hide.
+    EXPECT_EQ(0, ctrl->LineStartsFold(row(0)) & 0xff);
+    EXPECT_EQ(1, ctrl->LineStartsFold(row(2)) & 0xff);
+    // After an open and a close, the second open is judged on its own.
+    EXPECT_EQ(1, ctrl->LineStartsFold(row(5)) & 0xff);
+    int64_t position = -1;
+    ASSERT_TRUE(ctrl->FindFoldOpenInLine(ctrl->GetLineStart(row(5)), position));
+    EXPECT_EQ(ctrl->GetLineStart(row(5)) + 6, position);
+    int64_t end = -1;
+    ASSERT_TRUE(ctrl->FindFoldEnd(position, end, false));
+    EXPECT_EQ(ctrl->GetLineStart(row(7)), end);
+    // A line longer than 4096 characters shows no marker; neither does an
+    // open brace on the last line.
+    EXPECT_EQ(0, ctrl->LineStartsFold(row(8)));
+    EXPECT_EQ(0, ctrl->LineStartsFold(row(11)));
+    // With "Show Hide Last Line" off a close on the next line can fold.
+    zvConfig::Get()->m_ShowHideLastLine = false;
+    EXPECT_EQ(1, ctrl->LineStartsFold(row(0)) & 0xff);
+    zvConfig::Get()->m_ShowHideLastLine = true;
 }
 
 } // namespace
