@@ -316,8 +316,11 @@ bool zvDocument::RestoreFileState(const wxString& path)
         auto folds = config->m_codeFoldingNew.find(path);
         if (folds != config->m_codeFoldingNew.end()) {
             m_hiddenRanges.clear();
+            // A stored range that runs backwards or before the first line is
+            // refused: it would hide nothing sensible.
             for (const HiddenRange& r : folds->second)
-                m_hiddenRanges.emplace_back(r.first, r.last);
+                if (r.first >= 0 && r.first <= r.last)
+                    m_hiddenRanges.emplace_back(r.first, r.last);
             bool ascending = true;
             for (size_t i = 1; i < m_hiddenRanges.size() && ascending; ++i)
                 ascending = m_hiddenRanges[i - 1].first < m_hiddenRanges[i].first;

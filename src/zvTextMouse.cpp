@@ -508,9 +508,23 @@ void zvTextCtrlOverlay::OnGutterLeftDown(wxMouseEvent& event)
     zvTextCtrl* ctrl = GetCtrl();
     if (!ctrl || PlaceholderBlocks())
         return;
-    // The fold column toggles folds, which come with the folding commands.
-    if (IsInFoldColumn(event.GetPosition()))
+    // A click in the fold column collapses or expands the fold of its line.
+    if (IsInFoldColumn(event.GetPosition())) {
+        zvView* owner = ctrl->GetView();
+        if (!owner)
+            return;
+        const int pane = owner->IsSecondPaneCtrl(ctrl) ? 1 : 0;
+        if (owner->GetActivePane() != pane)
+            owner->SetActivePane(pane);
+        const wxPoint point = event.GetPosition();
+        if (owner->IsWholeFileLoaded()) {
+            owner->ToggleFold(&point);
+        } else {
+            wxBusyCursor busy;
+            owner->ToggleFold(&point);
+        }
         return;
+    }
     zvView* view = ctrl->GetView();
     const bool controlOnly = event.ControlDown() && !event.ShiftDown() && !event.AltDown() && !event.MetaDown();
     if (view) {

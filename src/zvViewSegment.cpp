@@ -279,7 +279,11 @@ bool zvView::LoadSegmentForPane(int pane, int64_t start, int64_t length)
         count += width;
         stepBack = true;
     }
-    return ReadIntoPane(*this, pane, start, count, stepBack, top);
+    const bool loaded = ReadIntoPane(*this, pane, start, count, stepBack, top);
+    // The new text shows the document's hidden lines again.
+    if (loaded && !doc->GetHiddenRanges().empty())
+        RefreshFoldDisplay(pane);
+    return loaded;
 }
 
 bool zvView::LoadAdjacentSegmentForPane(int pane, int64_t offset, bool forward)
