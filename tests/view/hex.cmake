@@ -1,0 +1,3 @@
+# Hex mode: the listing format without a window, and panes over real files
+# (a large one and a sparse 5 GiB one) with the real clipboard.
+zvx_add_test(test_view_hex SOURCES ${ZVX_TEST_DIR}/hex_test.cpp LIBS zv_core DISPLAY)
