@@ -7,3 +7,5 @@ zvx_add_fuzzer(fuzz_wordrules SOURCES ${ZVX_FUZZ_DIR}/wordrules_fuzz.cpp LIBS zv
 # The Go To texts, and the line-start conversions of indents and comments.
 zvx_add_fuzzer(fuzz_goto_text SOURCES ${ZVX_FUZZ_DIR}/goto_text_fuzz.cpp LIBS zv_core)
 zvx_add_fuzzer(fuzz_line_starts SOURCES ${ZVX_FUZZ_DIR}/line_starts_fuzz.cpp LIBS zv_core)
+# The hex listing of arbitrary bytes reads back to them.
+zvx_add_fuzzer(fuzz_hexlines SOURCES ${ZVX_FUZZ_DIR}/hexlines_fuzz.cpp LIBS zv_core)
