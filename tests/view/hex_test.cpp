@@ -348,6 +348,43 @@ TEST_F(HexPane, HexCopyPutsAListingOnTheClipboardAndChangesNothing)
     EXPECT_FALSE(doc_.IsModified());
 }
 
+TEST_F(HexPane, CutAndPasteMoveRawBytes)
+{
+    zvtest::TestView& view = OpenHex(std::string("ab\x00\x01\xff" "cdef", 9));
+    view.SetSelectionForPane(0, 2, 5, true, true);
+    EXPECT_TRUE(view.Cut(false));
+    EXPECT_EQ(ReadWork(), "abcdef");
+    Caret(view, 6);
+    EXPECT_TRUE(view.Paste());
+    EXPECT_EQ(ReadWork(), std::string("abcdef\x00\x01\xff", 9));
+    // Undo takes back the paste, then the cut.
+    doc_.Undo(&view);
+    EXPECT_EQ(ReadWork(), "abcdef");
+    doc_.Undo(&view);
+    EXPECT_EQ(ReadWork(), std::string("ab\x00\x01\xff" "cdef", 9));
+}
+
+TEST_F(HexPane, WordAtTheCaretIsARunOfBytes)
+{
+    zvtest::TestView& view = OpenHex("one two_3 four");
+    std::vector<wchar_t> out;
+    // Character side: the word's bytes, selected.
+    view.SetActivePaneHexTextSide(true);
+    Caret(view, 6);
+    EXPECT_EQ(view.GetHexWordAtCaret(out, false, false, false, false), 5);
+    EXPECT_EQ(std::wstring(out.data()), L"two_3");
+    EXPECT_EQ(view.GetPaneData(0).selectionStart, 4);
+    EXPECT_EQ(view.GetPaneData(0).selectionEnd, 9);
+    // Hex side: the two bytes from the caret; with delimiters the whole line.
+    view.SetActivePaneHexTextSide(false);
+    Caret(view, 1);
+    EXPECT_EQ(view.GetHexWordAtCaret(out, false, false, false, false), 2);
+    EXPECT_EQ(std::wstring(out.data()), L"ne");
+    Caret(view, 1);
+    EXPECT_EQ(view.GetHexWordAtCaret(out, true, false, false, false), 14);
+    EXPECT_EQ(std::wstring(out.data()), L"one two_3 four");
+}
+
 TEST_F(HexPane, FailedWriteLeavesNoUndoEntry)
 {
     WriteAndOpen(Pattern(1000), 4, wxFile::read);
@@ -405,6 +442,35 @@ TEST_F(SparseHex, AddressesPastFourGiBAreRight)
     zvtest::SaveScreen("hex_sparse_4gib");
     // Read-only: typing changes nothing.
     EXPECT_EQ(view.TypeHexChar('7', 0), 0);
+}
+
+TEST_F(SparseHex, DigitsTypedPastFourGiBLandInTheirByte)
+{
+    path_ = dir_.file("sparse.bin");
+    { std::ofstream(path_, std::ios::binary); }
+    std::filesystem::resize_file(path_, int64_t(5) << 30);
+    ASSERT_TRUE(doc_.OpenFile(path_, 4, wxFile::read_write));
+    zvtest::TestView& view = AddShownView("sparse");
+    ASSERT_TRUE(view.SetPaneHexMode(0, true));
+    const int64_t at = (int64_t(1) << 32) + 21;
+    Caret(view, at);
+    // The cells start at column 19: the digits go to byte `at`, the
+    // character column shows it.
+    EXPECT_EQ(view.TypeHexChar('4', 0), 1);
+    EXPECT_EQ(view.TypeHexChar('1', 0), 1);
+    EXPECT_EQ(Selection(view), at + 1);
+    const std::wstring line = LineAt(view, L"0000000100000010h: ");
+    EXPECT_EQ(line.substr(19, 18), L"00 00 00 00 00 41 ");
+    EXPECT_EQ(line.substr(19 + 48, 8), L"; .....A");
+    ASSERT_TRUE(doc_.WritePendingPaneEdits());
+    std::ifstream in(path_, std::ios::binary);
+    in.seekg(at - 1);
+    char got[3] = {};
+    in.read(got, 3);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], 0x41);
+    EXPECT_EQ(got[2], 0);
+    EXPECT_EQ(std::filesystem::file_size(path_), uintmax_t(5) << 30);
 }
 
 TEST_F(SparseHex, CopyAbove128MiBIsRefused)
