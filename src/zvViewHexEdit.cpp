@@ -97,6 +97,7 @@ void PlaceHexCaret(zvView& view, int pane, int64_t offset, bool secondDigit)
         ctrl->SetSelection(position, position, false, true, false, 0);
     }
     view.SyncCaretListForPane(pane);
+    view.UpdateCaretStatusForPane(pane);
     ctrl->Refresh(false);
 }
 

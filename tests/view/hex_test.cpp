@@ -197,6 +197,18 @@ TEST_F(HexPane, EmptyFileStaysInTextMode)
     EXPECT_FALSE(view.IsHexMode());
 }
 
+TEST_F(HexPane, LeavingHexModeRestoresWordWrap)
+{
+    WriteAndOpen(Pattern(5000));
+    zvtest::TestView& view = AddShownView("wrap");
+    view.SetWordWrapForPane(0, true);
+    ASSERT_TRUE(view.GetPaneData(0).wordWrap);
+    ASSERT_TRUE(view.SetPaneHexMode(0, true));
+    EXPECT_FALSE(view.GetPaneData(0).wordWrap);
+    EXPECT_FALSE(view.SetPaneHexMode(0, false));
+    EXPECT_TRUE(view.GetPaneData(0).wordWrap);
+}
+
 TEST_F(HexPane, TypedDigitsAndCharactersOverwriteBytesAndUndoOneEach)
 {
     std::string bytes = Pattern(2 << 20);
@@ -216,6 +228,8 @@ TEST_F(HexPane, TypedDigitsAndCharactersOverwriteBytesAndUndoOneEach)
     // f there gives 7F and moves on to the next byte.
     EXPECT_EQ(view.TypeHexChar('f', 0), 1);
     EXPECT_EQ(Selection(view), at + 1);
+    EXPECT_EQ(view.GetPaneData(0).caretPos, at + 1);
+    EXPECT_EQ(view.GetPaneData(0).paneText, wxString::Format("Pos: %llxH, %lld", (long long)(at + 1), (long long)(at + 1)));
     // g and an arrow key change nothing.
     EXPECT_EQ(view.TypeHexChar('g', 0), 0);
     EXPECT_EQ(view.TypeHexChar(WXK_LEFT, 0), 0);
