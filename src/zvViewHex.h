@@ -26,6 +26,9 @@ namespace zvhex {
 constexpr int64_t kWideAddressFrom = int64_t(1) << 32;
 // Hex copies larger than this are refused (about 4 characters per byte).
 constexpr int64_t kMostCopyBytes = int64_t(128) << 20;
+// Runs inserted by the Hex Insert/Delete command are held in memory (and in
+// the undo history): larger counts are refused.
+constexpr int64_t kMostInsertBytes = int64_t(256) << 20;
 
 inline int AddressDigitsFor(int64_t documentLength) { return documentLength >= kWideAddressFrom ? 16 : 8; }
 // Column of the first hex digit: the address, then "h: ".

@@ -482,6 +482,8 @@ bool zvView::HexInsertDelete(int64_t count, bool deleteBytes)
     }
     std::vector<uint8_t> spaces;
     try {
+        if (count > zvhex::kMostInsertBytes)
+            throw std::bad_alloc();
         spaces.assign(size_t(count), uint8_t(0x20));
     } catch (const std::exception& ex) {
         LogStream("zvHexView", __LINE__, true) << ex.what();

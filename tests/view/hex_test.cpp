@@ -308,6 +308,36 @@ TEST_F(HexPane, InsertAndDeleteRunsChangeExactlyThoseBytes)
     EXPECT_TRUE(ReadWork() == states[1]);
 }
 
+TEST_F(HexPane, LargeDeletionIsKeptForUndoOutsideMemory)
+{
+    const std::string bytes = Pattern(6 << 20);
+    zvtest::TestView& view = OpenHex(bytes);
+    const int64_t at = 1000;
+    const int64_t n = 3 << 20;  // past the history's spill threshold
+    Caret(view, at);
+    EXPECT_TRUE(view.HexInsertDelete(n, true));
+    std::string expected = bytes;
+    expected.erase(size_t(at), size_t(n));
+    EXPECT_TRUE(ReadWork() == expected);
+    doc_.Undo(&view);
+    EXPECT_TRUE(ReadWork() == bytes);
+    EXPECT_TRUE(view.IsHexMode());
+    // The pane shows the restored bytes.
+    const std::wstring line = LineAt(view, L"000003e0h: ");
+    ASSERT_FALSE(line.empty());
+    wchar_t cell[3] = {};
+    swprintf(cell, 3, L"%02X", unsigned(uint8_t(bytes[at])));
+    EXPECT_EQ(line.substr(11 + 3 * 8, 2), cell);
+    doc_.Redo(&view);
+    EXPECT_TRUE(ReadWork() == expected);
+    doc_.Undo(&view);
+    EXPECT_TRUE(ReadWork() == bytes);
+    // An insertion run beyond what is held in memory is refused.
+    EXPECT_FALSE(view.HexInsertDelete(zvhex::kMostInsertBytes + 1, false));
+    EXPECT_EQ(asker_.messages.back(), "HEX insert/delete error");
+    EXPECT_TRUE(ReadWork() == bytes);
+}
+
 TEST_F(HexPane, DigitAfterTheLastByteAppendsOneUndoGroup)
 {
     const std::string bytes = "0123456789";
