@@ -395,8 +395,10 @@ bool zvView::WriteHexSegmentForPane(int pane)
     const int64_t n = data.segmentEnd - data.segmentStart;
     // The buffer must still describe the segment (bytes plus the sentinel);
     // anything else would write a wrong length over the file.
-    if (n <= 0 || int64_t(data.hexBytes.size()) != n + 1)
+    if (n <= 0 || int64_t(data.hexBytes.size()) != n + 1) {
+        LogStream("zvHexView", __LINE__, true) << "the pane's bytes do not match its segment; not written";
         return false;
+    }
     std::vector<char> bytes(data.hexBytes.begin(), data.hexBytes.end() - 1);
     bool touched = false;
     if (!doc->ReplaceBytes(&bytes, n, data.segmentStart, data.segmentEnd, &touched)) {
