@@ -189,6 +189,43 @@ TEST_F(HexPane, LargeFileShowsAWindowOfHexLines)
     EXPECT_EQ(CtrlText(view).find(L"h: "), std::wstring::npos);
 }
 
+TEST_F(HexPane, PagingDownMovesTheWindowOfBytes)
+{
+    const std::string bytes = Pattern(4 << 20);
+    zvtest::TestView& view = OpenHex(bytes);
+    const viewData& d = view.GetPaneData(0);
+    const int64_t firstEnd = d.segmentEnd;
+    int64_t last = 0;
+    for (int i = 0; i < 4000 && d.caretPos <= firstEnd + 4096; ++i) {
+        view.DoKeyAction(WXK_PAGEDOWN, 0);
+        ASSERT_GE(d.caretPos, last) << "page " << i;
+        last = d.caretPos;
+    }
+    EXPECT_GT(d.caretPos, firstEnd);
+    EXPECT_GT(d.segmentStart, 0);
+    EXPECT_LE(d.segmentStart, d.caretPos);
+    EXPECT_EQ(d.caretPos % 16, 0);
+    // The caret's byte reads back from the listing.
+    HexCell cell;
+    ASSERT_TRUE(view.GetHexCell(cell));
+    EXPECT_EQ(cell.value, uint8_t(bytes[size_t(d.caretPos)]));
+    // And typing there lands in that byte.
+    const int64_t at = d.caretPos;
+    EXPECT_EQ(view.TypeHexChar('0', 0), 1);
+    EXPECT_EQ(view.TypeHexChar('0', 0), 1);
+    ASSERT_TRUE(doc_.WritePendingPaneEdits());
+    std::string expected = bytes;
+    expected[size_t(at)] = 0;
+    EXPECT_TRUE(ReadWork() == expected);
+    // Back up to the start: the window follows upwards.
+    for (int i = 0; i < 4000 && d.caretPos >= 16; ++i)
+        view.DoKeyAction(WXK_PAGEUP, 0);
+    EXPECT_LT(d.caretPos, 16);
+    EXPECT_EQ(d.segmentStart, 0);
+    ASSERT_TRUE(view.GetHexCell(cell));
+    EXPECT_EQ(cell.value, uint8_t(bytes[size_t(d.caretPos)]));
+}
+
 TEST_F(HexPane, EmptyFileStaysInTextMode)
 {
     WriteAndOpen("");
