@@ -22,6 +22,7 @@
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
+#include "zvViewWordRules.h"
 #include "commands/zvCommandIds.h"
 
 namespace {
@@ -455,10 +456,13 @@ int64_t zvView::GetHexWordAtCaret(std::vector<wchar_t>& out, bool delimiterMode,
             to = std::min(n, p + 2);
         }
     } else if (textSide) {
-        const wxString leftSetting = zvConfig::Get()->ReadValue("Settings", "Left Delims", "", false);
-        const wxString rightSetting = zvConfig::Get()->ReadValue("Settings", "Right Delims", "", false);
-        const std::wstring left = leftSetting.ToStdWstring();
-        const std::wstring right = rightSetting.ToStdWstring();
+        // The settings hold the delimiters as hex codes, as for text panes.
+        static const char* const kDefault = "205c222c7b7d3c3e";
+        zvConfig* config = zvConfig::Get();
+        const std::wstring left = zvwordrules::DelimitersFromHex(
+            config ? config->ReadValue("Settings", "Left Delims", kDefault, false) : wxString(kDefault));
+        const std::wstring right = zvwordrules::DelimitersFromHex(
+            config ? config->ReadValue("Settings", "Right Delims", kDefault, false) : wxString(kDefault));
         auto asChar = [](uint8_t b) -> wchar_t {
             if (b < 14 && b != 0 && b != 10 && b != 13)
                 return L' ';

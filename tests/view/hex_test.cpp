@@ -464,6 +464,11 @@ TEST_F(HexPane, WordAtTheCaretIsARunOfBytes)
     Caret(view, 1);
     EXPECT_EQ(view.GetHexWordAtCaret(out, true, false, false, false), 14);
     EXPECT_EQ(std::wstring(out.data()), L"one two_3 four");
+    // Character side with delimiters: up to the delimiters (space by default).
+    view.SetActivePaneHexTextSide(true);
+    Caret(view, 6);
+    EXPECT_EQ(view.GetHexWordAtCaret(out, true, false, false, false), 5);
+    EXPECT_EQ(std::wstring(out.data()), L"two_3");
 }
 
 TEST_F(HexPane, FailedWriteLeavesNoUndoEntry)
