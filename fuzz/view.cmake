@@ -9,3 +9,5 @@ zvx_add_fuzzer(fuzz_goto_text SOURCES ${ZVX_FUZZ_DIR}/goto_text_fuzz.cpp LIBS zv
 zvx_add_fuzzer(fuzz_line_starts SOURCES ${ZVX_FUZZ_DIR}/line_starts_fuzz.cpp LIBS zv_core)
 # The separator and widths texts of the table conversions, and their rules.
 zvx_add_fuzzer(fuzz_colconvert SOURCES ${ZVX_FUZZ_DIR}/colconvert_fuzz.cpp LIBS zv_core)
+# The hex listing of arbitrary bytes reads back to them.
+zvx_add_fuzzer(fuzz_hexlines SOURCES ${ZVX_FUZZ_DIR}/hexlines_fuzz.cpp LIBS zv_core)

@@ -605,7 +605,7 @@ bool zvMLCtrl::NextHighlightSegment(zvTextCtrl& control, int64_t lineStart, int6
     // The selection candidate.
     if (control.m_hexMode) {
         const int64_t textBlock = control.m_hexTextColumn;
-        const int64_t hexFirst = 11;
+        const int64_t hexFirst = control.m_hexFirstColumn;
         const int64_t hexEnd = std::max<int64_t>(hexFirst, textBlock - 1);
         const int64_t charFirst = textBlock + 2;
         const int64_t charEnd = charFirst + std::max<int64_t>(1, control.m_hexColumns);

@@ -1148,6 +1148,8 @@ public:
     int64_t HexByteToPosition(int64_t byteIndex);
     void HexRangeToBytes(int64_t& start, int64_t& end);
     void UpdateColoursAndHexLayout();
+    // Bytes per line and the column of the first hex digit, from the view.
+    void SetHexLayout(int64_t columns, int64_t firstColumn);
     int64_t HexStepFrom(int64_t index, int n);
     int64_t HexStep(int n);
     bool HexArrowKey(int keyCode);
@@ -1451,7 +1453,8 @@ public:
     int64_t m_textLength = 0;
     int32_t m_language = -1;
     int64_t m_hexColumns = 16;
-    int64_t m_hexTextColumn = 59;  // 3 * m_hexColumns + 11
+    int64_t m_hexTextColumn = 59;  // 3 * m_hexColumns + m_hexFirstColumn
+    int64_t m_hexFirstColumn = 11;  // first hex digit: address digits + "h: "
     int64_t m_hexLastIndex = 0;
     int32_t m_tagOpen[2] = {-1, -1};
     int32_t m_tagClose[2] = {-1, -1};

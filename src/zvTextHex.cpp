@@ -1,7 +1,9 @@
 // Hex mode of a control: the loaded text is a dump of the document's bytes,
 // one logical line per row of m_hexColumns bytes:
-//   columns 0-10 address, 11+3k and 12+3k the digits of byte k, 13+3k a
-//   separator, 3C+13+k the character of byte k.
+//   columns 0 to F-1 address and "h: ", F+3k and F+3k+1 the digits of byte
+//   k, F+3k+2 a separator, 3C+F+2+k the character of byte k.
+// F (m_hexFirstColumn) is 11 for 8-digit addresses and wider for files of
+// 4 GiB and more, whose offsets need more digits.
 // Positions in the dump map to byte indices and back here, and the caret
 // moves by digit cells, rows and byte groups.
 #include "zvTextCtrl.h"
@@ -50,7 +52,7 @@ int64_t zvTextCtrl::HexPositionToByte(int64_t p, bool nextByte)
     const int64_t x = p - LineStart(line, false);
     int64_t result;
     if (x < m_hexTextColumn) {
-        const int64_t cx = std::max<int64_t>(x, 11) - 11;
+        const int64_t cx = std::max<int64_t>(x, m_hexFirstColumn) - m_hexFirstColumn;
         result = line * columns + cx / 3;
         if (cx % 3 == 2 && nextByte)
             ++result;
@@ -69,8 +71,8 @@ int64_t zvTextCtrl::HexByteToPosition(int64_t b)
     const int64_t k = b % columns;
     const int64_t start = LineStart(std::min(b / columns, UsedLineCount() - 1), false);
     if (m_hexTextSide)
-        return std::min(start + 3 * columns + 13 + k, m_textLength);
-    return std::min(start + 11 + 3 * k, m_hexLastIndex);
+        return std::min(start + m_hexTextColumn + 2 + k, m_textLength);
+    return std::min(start + m_hexFirstColumn + 3 * k, m_hexLastIndex);
 }
 
 void zvTextCtrl::HexRangeToBytes(int64_t& start, int64_t& end)
@@ -78,6 +80,13 @@ void zvTextCtrl::HexRangeToBytes(int64_t& start, int64_t& end)
     const bool ordered = end >= start;
     start = HexPositionToByte(start, ordered);
     end = HexPositionToByte(end, ordered);
+}
+
+void zvTextCtrl::SetHexLayout(int64_t columns, int64_t firstColumn)
+{
+    m_hexColumns = columns;
+    m_hexFirstColumn = firstColumn;
+    UpdateColoursAndHexLayout();
 }
 
 void zvTextCtrl::UpdateColoursAndHexLayout()
@@ -88,19 +97,19 @@ void zvTextCtrl::UpdateColoursAndHexLayout()
     m_selBrush = wxBrush(m_selColour, wxBRUSHSTYLE_SOLID);
     if (!m_hexMode)
         return;
-    long columns = 16;
-    zvConfig::Get()->ReadValue("Settings", "Hex Columns", "16", false).ToLong(&columns);
-    // A bad setting must not break the dump's arithmetic.
-    if (columns < 1 || columns > 1024)
-        columns = 16;
-    m_hexColumns = columns;
-    m_hexTextColumn = 3 * m_hexColumns + 11;
+    // The view hands over the bytes per line and the address width
+    // (SetHexLayout); out-of-range values must not break the arithmetic.
+    if (m_hexColumns < 1 || m_hexColumns > 1024)
+        m_hexColumns = 16;
+    if (m_hexFirstColumn < 11)
+        m_hexFirstColumn = 11;
+    m_hexTextColumn = 3 * m_hexColumns + m_hexFirstColumn;
     const bool side = m_hexTextSide;
     m_hexTextSide = false;
     wxMutexLocker lock(textCtrlMutex());
     const int64_t lastByte = HexPositionToByte(m_textLength, false);
     const int64_t lastLine = std::max<int64_t>(0, m_lineCount - 1);
-    m_hexLastIndex = LineStart(lastLine, false) + 11 + 3 * (lastByte % m_hexColumns);
+    m_hexLastIndex = LineStart(lastLine, false) + m_hexFirstColumn + 3 * (lastByte % m_hexColumns);
     m_hexTextSide = side;
 }
 
@@ -112,7 +121,8 @@ int64_t zvTextCtrl::HexStepFrom(int64_t i, int n)
     const int64_t start = LineStart(line, false);
     const int64_t x = i - start;
     const int64_t y = x + n;
-    const int64_t s = Mod3(y - 11) == 2 ? 1 : 0;
+    const int64_t F = m_hexFirstColumn;
+    const int64_t s = Mod3(y - F) == 2 ? 1 : 0;
     const int64_t lastLine = std::max<int64_t>(0, m_lineCount - 1);
     if (n < 0) {
         if (m_hexTextSide) {
@@ -127,20 +137,20 @@ int64_t zvTextCtrl::HexStepFrom(int64_t i, int n)
         }
         if (i + n - s > m_hexLastIndex)
             return m_hexLastIndex - i;
-        if (y - s > 10)
+        if (y - s > F - 1)
             return n - s;
         if (line == 0)
-            return 11 - x;
-        return LineStart(line - 1, false) + 3 * columns + 9 - i;
+            return F - x;
+        return LineStart(line - 1, false) + F + 3 * columns - 2 - i;
     }
     if (!m_hexTextSide) {
-        int64_t step = y + s <= 10 ? 11 - x : n + s;
+        int64_t step = y + s <= F - 1 ? F - x : n + s;
         step = std::min(step, m_hexLastIndex - i);
         if (y + s < m_hexTextColumn)
             return step;
         if (line >= lastLine)
             return step - 2;
-        return LineStart(line + 1, false) + 11 - i;
+        return LineStart(line + 1, false) + F - i;
     }
     if (i + n >= m_textLength)
         return m_textLength - 1 - i;
@@ -148,7 +158,7 @@ int64_t zvTextCtrl::HexStepFrom(int64_t i, int n)
         return n;
     if (line >= lastLine)
         return 0;
-    return LineStart(line + 1, false) + 3 * columns + 13 - i;
+    return LineStart(line + 1, false) + m_hexTextColumn + 2 - i;
 }
 
 int64_t zvTextCtrl::HexStep(int n)
@@ -169,7 +179,7 @@ bool zvTextCtrl::HexArrowKey(int keyCode)
     if (keyCode == WXK_LEFT) {
         if (column > LineLength(line, false))
             return false;
-        if (caret.index == 11)
+        if (caret.index == m_hexFirstColumn)
             return true;
         if (m_dragDropActive) {
             if (column == 0 && line > 0 && !EditorSettings().noLeftCursorToPrevLine)
@@ -193,7 +203,7 @@ int64_t zvTextCtrl::HexBytesOnLine(int64_t line)
         return columns;
     // the last row ends where the last byte does
     const int64_t lastX = m_hexLastIndex - LineStart(lastLine, false);
-    return std::clamp<int64_t>((lastX - 11) / 3, 0, columns);
+    return std::clamp<int64_t>((lastX - m_hexFirstColumn) / 3, 0, columns);
 }
 
 bool zvTextCtrl::HexLineEdge(bool toStart, bool past)
@@ -207,17 +217,17 @@ bool zvTextCtrl::HexLineEdge(bool toStart, bool past)
     const int64_t start = LineStart(line, false);
     int64_t target;
     if (toStart) {
-        target = start + (m_hexTextSide ? 3 * columns + 13 : 11);
+        target = start + (m_hexTextSide ? m_hexTextColumn + 2 : m_hexFirstColumn);
     } else if (m_hexTextSide) {
         const int64_t end = start + LineLength(line, false);
         target = past ? end : end - 1;
         target = std::max<int64_t>(target, caret.index);
     } else {
         const int64_t bytes = std::max<int64_t>(1, HexBytesOnLine(line));
-        target = start + 11 + 3 * (bytes - 1);
+        target = start + m_hexFirstColumn + 3 * (bytes - 1);
         if (past)
             target += 2;
-        target = std::min(target, std::max<int64_t>(m_hexLastIndex, start + 11));
+        target = std::min(target, std::max<int64_t>(m_hexLastIndex, start + m_hexFirstColumn));
     }
     caret.index = int32_t(std::clamp<int64_t>(target, 0, m_textLength));
     return true;
@@ -234,24 +244,25 @@ bool zvTextCtrl::HexWordMove(bool forward)
     if (!m_hexTextSide) {
         const int64_t line = HexLineOf(i);
         const int64_t start = LineStart(line, false);
-        const int64_t x = std::max<int64_t>(i - start, 11);
-        const int64_t k = std::min((x - 11) / 3, columns - 1);
+        const int64_t F = m_hexFirstColumn;
+        const int64_t x = std::max<int64_t>(i - start, F);
+        const int64_t k = std::min((x - F) / 3, columns - 1);
         if (forward) {
-            int64_t target = start + 11 + 3 * (k + 1);
+            int64_t target = start + F + 3 * (k + 1);
             if (k + 1 >= columns)
-                target = line + 1 < m_lineCount ? LineStart(line + 1, false) + 11 : m_hexLastIndex;
+                target = line + 1 < m_lineCount ? LineStart(line + 1, false) + F : m_hexLastIndex;
             i = std::min(target, m_hexLastIndex);
         } else {
             int64_t target;
-            if (i - start > 11 + 3 * k)
-                target = start + 11 + 3 * k;  // inside a group: to its first digit
+            if (i - start > F + 3 * k)
+                target = start + F + 3 * k;  // inside a group: to its first digit
             else if (k > 0)
-                target = start + 11 + 3 * (k - 1);
+                target = start + F + 3 * (k - 1);
             else if (line > 0)
-                target = LineStart(line - 1, false) + 11 + 3 * (columns - 1);
+                target = LineStart(line - 1, false) + F + 3 * (columns - 1);
             else
-                target = 11;
-            i = std::max<int64_t>(target, std::min<int64_t>(11, m_textLength));
+                target = F;
+            i = std::max<int64_t>(target, std::min<int64_t>(F, m_textLength));
         }
         caret.index = int32_t(i);
         return true;
@@ -259,7 +270,7 @@ bool zvTextCtrl::HexWordMove(bool forward)
 
     const bool camel = EditorSettings().stopAtCamelCase;
     const bool stopUnderscore = EditorSettings().stopAtUnderscore;
-    const int64_t first = std::min<int64_t>(3 * columns + 13, m_textLength);
+    const int64_t first = std::min<int64_t>(m_hexTextColumn + 2, m_textLength);
     auto at = [&](int64_t p) -> uint32_t { return p >= 0 && p < m_textLength ? uint32_t(m_text[p]) : 0; };
     auto word = [&](uint32_t c) { return IsHexWordChar(c) || (c == '_' && !stopUnderscore); };
     // one step; false when the caret cannot move on
@@ -330,11 +341,9 @@ bool zvTextCtrl::HexWordMove(bool forward)
 
 namespace {
 
-constexpr int64_t kFirstCellColumn = 11;
-
-bool IsCellSeparator(int64_t column)
+bool IsCellSeparator(int64_t column, int64_t firstCell)
 {
-    return column >= kFirstCellColumn && Mod3(column - kFirstCellColumn) == 2;
+    return column >= firstCell && Mod3(column - firstCell) == 2;
 }
 
 } // namespace
@@ -354,7 +363,8 @@ void zvTextCtrl::AlignHexSelection()
         return;
     wxMutexLocker lock(textCtrlMutex());
     const int64_t columns = std::max<int64_t>(1, m_hexColumns);
-    const int64_t lowest = m_hexTextSide ? m_hexTextColumn + 2 : kFirstCellColumn;
+    const int64_t firstCell = m_hexFirstColumn;
+    const int64_t lowest = m_hexTextSide ? m_hexTextColumn + 2 : firstCell;
     const int64_t highest = m_hexTextSide ? m_hexTextColumn + 2 + columns : m_hexTextColumn - 1;
     auto columnOf = [&](int64_t index) { return index - LineStart(HexLineOf(index), false); };
 
@@ -378,7 +388,7 @@ void zvTextCtrl::AlignHexSelection()
 
     // On the hex side the anchor stands on a cell boundary.
     if (!m_hexTextSide) {
-        const int64_t h = Mod3(columnOf(c.anchor) - kFirstCellColumn);
+        const int64_t h = Mod3(columnOf(c.anchor) - firstCell);
         const bool isStart = c.anchor == c.selStart;
         int64_t step = 0;
         if (h == 1)
@@ -406,13 +416,13 @@ void zvTextCtrl::AlignHexSelection()
     int64_t from = 0;
     int64_t to = 0;
     if (!m_hexTextSide) {
-        from = s - cs + t + 2 + (cs - 10) / 3;
-        to = e - ce + t + 2 + (ce - 10) / 3;
+        from = s - cs + t + 2 + (cs - firstCell + 1) / 3;
+        to = e - ce + t + 2 + (ce - firstCell + 1) / 3;
         if (from == to)
             to += 1;
     } else {
-        from = s + 2 * cs - 3 * t + 5;
-        to = e + 2 * ce - 3 * t + 5;
+        from = s + 2 * cs - 3 * t + firstCell - 6;
+        to = e + 2 * ce - 3 * t + firstCell - 6;
         if (from < to)
             to -= 1;  // the separator after the last cell is not covered
         else if (from == to)
@@ -428,6 +438,7 @@ void zvTextCtrl::FitToHexLayout(int64_t& from, int64_t& to)
         return;
     wxMutexLocker lock(textCtrlMutex());
     const int64_t columns = std::max<int64_t>(1, m_hexColumns);
+    const int64_t firstCell = m_hexFirstColumn;
     const bool range = from != to;
     auto fit = [&](int64_t index, bool isEnd) {
         index = std::clamp<int64_t>(index, 0, m_textLength);
@@ -438,8 +449,8 @@ void zvTextCtrl::FitToHexLayout(int64_t& from, int64_t& to)
             const int64_t first = m_hexTextColumn + 2;
             column = std::clamp(column, first, first + std::min(columns, LineLength(line, false) - first));
         } else {
-            column = std::clamp<int64_t>(column, kFirstCellColumn, m_hexTextColumn - 1);
-            const int64_t h = Mod3(column - kFirstCellColumn);
+            column = std::clamp<int64_t>(column, firstCell, m_hexTextColumn - 1);
+            const int64_t h = Mod3(column - firstCell);
             if (h == 2 && (!range || !isEnd))
                 ++column;  // off a separator onto the next cell
             else if (h == 1 && range)
@@ -514,15 +525,15 @@ void zvTextCtrl::ApplyHexEdit(const HexEdit& edit)
     bool onFirstDigit = false;
     if (m_hexTextSide) {
         put(p, edit.character);
-        const int64_t hex = p + 2 * column - 3 * t + 5;
+        const int64_t hex = p + 2 * column - 3 * t + m_hexFirstColumn - 6;
         put(hex, edit.digits[0]);
         put(hex + 1, edit.digits[1]);
     } else {
-        onFirstDigit = Mod3(column - kFirstCellColumn) == 0;
+        onFirstDigit = Mod3(column - m_hexFirstColumn) == 0;
         const int64_t first = onFirstDigit ? p : p - 1;
         put(first, edit.digits[0]);
         put(first + 1, edit.digits[1]);
-        mirrored = p + (column - 10) / 3 + t - column + 2;
+        mirrored = p + (column - m_hexFirstColumn + 1) / 3 + t - column + 2;
         put(mirrored, edit.character);
     }
     if (changed)
@@ -532,7 +543,7 @@ void zvTextCtrl::ApplyHexEdit(const HexEdit& edit)
         const int64_t e = p;
         const int64_t b = c.selEnd;
         // Whether the caret stood on a second digit: the separator follows.
-        const int64_t f = IsCellSeparator(column + 1) ? 1 : 0;
+        const int64_t f = IsCellSeparator(column + 1, m_hexFirstColumn) ? 1 : 0;
         int64_t from = e;
         int64_t to = b;
         bool noScroll = false;

@@ -104,6 +104,7 @@ void zvTextCtrl::Init()
     m_startLanguage = -1;
     m_hexColumns = 16;
     m_hexTextColumn = 59;
+    m_hexFirstColumn = 11;
     m_terminatorChar = 10;
     m_terminatorLength = 1;
     for (int32_t& v : m_braceMatch)

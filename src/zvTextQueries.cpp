@@ -622,11 +622,12 @@ zvTextCtrl::HexCharacterInfo zvTextCtrl::CharacterInfoAtCaret()
     int64_t k;
     info.textSide = x >= m_hexTextColumn;
     if (!info.textSide) {
-        k = Clamp64((std::max<int64_t>(x, 11) - 11) / 3, 0, columns - 1);
+        const int64_t F = m_hexFirstColumn;
+        k = Clamp64((std::max<int64_t>(x, F) - F) / 3, 0, columns - 1);
         if (c.selStart < c.selEnd)
             info.positionCode = 3;
         else
-            info.positionCode = ((std::max<int64_t>(x, 11) - 11) % 3 == 1) ? 1 : 2;
+            info.positionCode = ((std::max<int64_t>(x, F) - F) % 3 == 1) ? 1 : 2;
     } else {
         k = Clamp64(x - m_hexTextColumn - 2, 0, columns - 1);
     }
@@ -634,9 +635,9 @@ zvTextCtrl::HexCharacterInfo zvTextCtrl::CharacterInfoAtCaret()
         return i >= 0 && i < m_textLength && i < static_cast<int64_t>(m_text.size()) ? m_text[static_cast<size_t>(i)]
                                                                                       : 0;
     };
-    info.digits[0] = at(lineStart + 11 + 3 * k);
-    info.digits[1] = at(lineStart + 12 + 3 * k);
-    info.character = at(lineStart + 3 * columns + 13 + k);
+    info.digits[0] = at(lineStart + m_hexFirstColumn + 3 * k);
+    info.digits[1] = at(lineStart + m_hexFirstColumn + 1 + 3 * k);
+    info.character = at(lineStart + m_hexTextColumn + 2 + k);
     info.valid = true;
     return info;
 }

@@ -541,7 +541,24 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
                     if (from > to)
                         std::swap(from, to);
                 }
-                if (to > from) {
+                if (to > from && to - from >= kUndoSpillBytes) {
+                    // A large hex removal stays in a spill file, as in text
+                    // mode, instead of being held in memory.
+                    WriteAllPendingPaneEdits();
+                    const uint64_t id = SpillWorkingRange(from, to, &removedFacts);
+                    if (id == 0) {
+                        UndoMemoryFailure(__LINE__, "Undo: the removed bytes could not be kept.");
+                        return false;
+                    }
+                    const uint64_t bytes = uint64_t(to - from);
+                    const uint32_t item[4] = {uint32_t(id), uint32_t(id >> 32), uint32_t(bytes),
+                                              uint32_t(bytes >> 32)};
+                    PushUndoItem(h.removedTexts, h.removedTop, item, sizeof item, 5);
+                    e.removedSize = 4;
+                    e.flags |= UNDO_FLAG_REMOVED_SPILLED;
+                    e.restoreSelection = restoreSelection;
+                    e.forward = v->IsForwardSelection(0);
+                } else if (to > from) {
                     std::vector<char> bytes(size_t(to - from));
                     if (ReadWorkingBytes(from, bytes.data(), to - from)) {
                         e.removedSize = pushHex(h.removedTexts, h.removedTop, bytes.data(), to - from);

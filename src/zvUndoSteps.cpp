@@ -287,6 +287,29 @@ bool zvDocument::StepEntry(zvView* view, bool undo, int64_t start, const UndoEnt
         const int64_t pos = e.position;
         st.result = pos;
         int64_t change = 0;
+        if (e.hexMode && (e.flags & UNDO_FLAG_REMOVED_SPILLED) && removed) {
+            // The removed bytes lie in a spill file.
+            const uint64_t spillId = uint64_t(removed[0]) | uint64_t(removed[1]) << 32;
+            const int64_t spillBytes = int64_t(uint64_t(removed[2]) | uint64_t(removed[3]) << 32);
+            const int64_t insertedCount = inserted ? int64_t(inserted[0]) : 0;
+            bool ok;
+            if (undo) {
+                ok = ReplaceFromSpill(view, spillId, spillBytes, pos, pos + insertedCount, &change);
+                if (ok && view) {
+                    // The pane's bytes and the line index describe the old file.
+                    view->SetSelection(pos, pos, 1, 1, 0, 1, 1);
+                    view->ScrollToPosition(pos, 4, 1, 1);
+                }
+            } else {
+                ok = ApplyStoredReplacement(view, inserted ? inserted + 1 : nullptr, insertedCount, true, e.caret, pos,
+                                            pos + spillBytes, false, &change);
+            }
+            if (!ok)
+                return false;
+            if (view)
+                view->SetActivePaneHexTextSide(e.hexCharColumn != 0);
+            return true;
+        }
         if (e.hexMode) {
             uint32_t removedCount = removed ? removed[0] : 0;
             uint32_t insertedCount = inserted ? inserted[0] : 0;

@@ -1195,8 +1195,54 @@ public:
     // Column mode's one-column move of a zero-width column caret (least
     // body until column mode is built); true when it moved the column.
     bool MoveColumnCaret(bool right);
-    // The hex pane's word at the caret (least body until hex editing).
-    int64_t GetHexWordAtCaret(std::vector<wchar_t>& out, bool select);
+    // The hex pane's word at the caret: one character per byte of the run
+    // (zvViewHex.cpp).
+    int64_t GetHexWordAtCaret(std::vector<wchar_t>& out, bool delimiterMode, bool tagChars, bool skipBlanks,
+                              bool primaryCopy);
+    // ---- hex mode display (zvViewHex.cpp) ----
+    bool ToggleHexModeForPane(int pane);
+    bool ToggleHexMode() { return ToggleHexModeForPane(m_activePane); }
+    bool SyncCtrlHexModeForPane(int pane);
+    bool LoadHexSegmentForPane(int pane, int64_t start, int64_t length);
+    bool EnsureHexSegmentForPane(int pane, int64_t offset, int64_t lineDelta);
+    bool ShowHexTextForPane(int pane, const uint8_t* bytes, int64_t count, int64_t top);
+    // Writes a pane's changed bytes back; true when the working file changed.
+    bool WriteHexSegmentForPane(int pane);
+    bool WriteHexSegment() { return WriteHexSegmentForPane(m_activePane); }
+    int64_t FormatHexLines(int pane, const uint8_t* bytes, int64_t count, int64_t first, std::vector<wchar_t>& out,
+                           bool copyForm);
+    int64_t DecodeHexBytes(int32_t kind, const uint8_t* bytes, int64_t count, std::vector<wchar_t>& out, bool raw,
+                           std::vector<int64_t>* map);
+    int64_t EncodeHexText(int32_t kind, const wchar_t* text, int64_t count, std::vector<char>& out);
+    int64_t HexLineOfOffset(int64_t offset) const { return offset / HexBytesPerLine(); }
+    void HexLineAndColumnOfOffset(int64_t offset, int64_t& line, int64_t& column) const
+    {
+        line = offset / HexBytesPerLine();
+        column = offset % HexBytesPerLine();
+    }
+    int64_t HexLineOffset(int64_t line) const { return line * HexBytesPerLine(); }
+    int32_t HexBytesPerLine() const { return m_hexColumns > 0 ? m_hexColumns : 16; }
+    // 8 address digits, or 16 for a document of 4 GiB or more.
+    int HexAddressDigits();
+    // ---- hex editing (zvViewHexEdit.cpp) ----
+    bool GetHexCell(struct HexCell& cell);
+    bool SetHexCell(const struct HexCell& cell);
+    bool ComposeHexCell(struct HexCell& cell);
+    bool HexReplace(const uint8_t* bytes, int64_t count, bool selection, int64_t from, int64_t to);
+    bool HexReplaceSelection(const uint8_t* bytes, int64_t count);
+    int64_t WriteHexRangeForPane(int pane, int64_t from, int64_t to, bool cut, bool copy, bool append,
+                                 const uint8_t* bytes, int64_t count);
+    int64_t WriteHexRange(int64_t from, int64_t to, bool cut, bool copy, bool append, const uint8_t* bytes,
+                          int64_t count)
+    {
+        return WriteHexRangeForPane(m_activePane, from, to, cut, copy, append, bytes, count);
+    }
+    bool HexInsertDelete(int64_t count, bool deleteBytes);
+    // The hex copy command's work: the selection as a hex listing on the
+    // clipboard; false when nothing was copied.
+    bool HexCopy();
+    // The Hex Insert/Delete dialog: false when cancelled.
+    virtual bool ShowHexInsertDeleteDialog(int& choice, wxString& count);
     // -- action keys (zvViewKeys.cpp) --
     // Backspace, Tab, Return or Delete at every caret (one undo step for
     // several); true when any caret changed.
@@ -1553,18 +1599,18 @@ public:
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
-    void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
+    bool SetPaneHexMode(int pane, bool state);
     void ApplyHiddenLines() { RefreshFoldDisplayAll(); }
     void ToggleLivePreview(int /*pane*/) {}
     void TrimTrailingSpaces();
     void UpdatePreview() {}
-    bool IsActivePaneHexTextSide() const { return false; }
-    void SetActivePaneHexMode(bool /*state*/) {}
-    void SetActivePaneHexTextSide(bool /*textSide*/) {}
+    bool IsActivePaneHexTextSide() const;
+    void SetActivePaneHexMode(bool state);
+    bool SetActivePaneHexTextSide(bool textSide);
     void SetActivePaneColumnMode(bool /*state*/, uint8_t /*columnState*/, bool /*flag*/) {}
     void OnTextReplaced(int64_t /*offset1*/, int64_t /*offset2*/, int32_t /*value1*/, int32_t /*value2*/,
                         bool /*flag1*/, bool /*flag2*/) {}
-    bool RestoreHexEdit(const uint8_t* /*state*/, int64_t /*size*/) { return false; }
+    bool RestoreHexEdit(const uint8_t* state, int64_t size);
 
 protected:
     // Rebuilds the pane's offset map when its control's text changed since

@@ -113,8 +113,13 @@ bool zvView::ApplySelectionToCtrlForPane(int pane, bool noScroll, bool takeColum
     // The control places its caret only when the caret lies in its text; a
     // caret outside leaves the control's carets as they are.
     if (IsOffsetInLoadedTextForPane(pane, d.caretPos)) {
-        const int64_t from = OffsetToCharIndexForPane(pane, d.selectionStart);
-        const int64_t to = OffsetToCharIndexForPane(pane, d.selectionEnd);
+        int64_t from = OffsetToCharIndexForPane(pane, d.selectionStart);
+        int64_t to = OffsetToCharIndexForPane(pane, d.selectionEnd);
+        if (d.hexMode && from >= 0 && to >= 0) {
+            // A hex pane's control takes positions in its listing, not bytes.
+            from = ctrl->HexByteToPosition(from);
+            to = ctrl->HexByteToPosition(to);
+        }
         const bool caretAtEnd = d.anchor == d.selectionStart ? true : d.anchor != d.selectionEnd;
         if (from >= 0 && to >= 0) {
             if (takeColumnsFromCtrl) {

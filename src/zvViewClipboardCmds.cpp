@@ -309,8 +309,11 @@ bool zvView::PasteClipboard(bool exchange)
         return false;
     const viewData& d = GetActivePaneData();
     if (d.hexMode) {
-        // A hex pane takes raw bytes, through hex editing; no text goes there.
-        return false;
+        // A hex pane takes the clipboard's raw bytes.
+        std::vector<char> bytes;
+        const int64_t count = GetClipboardBytes(bytes);
+        return count > 0 &&
+               HexReplaceSelection(reinterpret_cast<const uint8_t*>(bytes.data()), std::min<int64_t>(count, int64_t(bytes.size())));
     }
     ReleaseMultiCaret();
     if (ctrl->CaretCount() >= 2 && !exchange)

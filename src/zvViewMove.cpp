@@ -482,7 +482,7 @@ int64_t zvView::GetWordAtCaret(std::vector<wchar_t>& out, bool select, bool deli
     if (!ctrl)
         return 0;
     if (d.hexMode)
-        return GetHexWordAtCaret(out, select);
+        return GetHexWordAtCaret(out, delimiterMode, tagChars, blankFallback, primaryCopy);
     zvwordrules::WordRule rule;
     rule.delimiterMode = delimiterMode;
     rule.tagChars = tagChars;

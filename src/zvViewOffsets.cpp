@@ -306,6 +306,8 @@ int64_t zvView::GetFirstVisibleOffsetForPane(int pane)
     zvTextCtrl* ctrl = m_panes[pane & 1].textCtrl;
     if (!ctrl)
         return m_panes[pane & 1].segmentStart;
+    if (m_panes[pane & 1].hexMode)
+        return CharIndexToOffsetForPane(pane, ctrl->HexPositionToByte(VisibleLineStart(ctrl, ctrl->GetRenderer().m_topLine), false));
     return CharIndexToOffsetForPane(pane, VisibleLineStart(ctrl, ctrl->GetRenderer().m_topLine));
 }
 
@@ -314,6 +316,8 @@ int64_t zvView::GetLastVisibleOffsetForPane(int pane)
     zvTextCtrl* ctrl = m_panes[pane & 1].textCtrl;
     if (!ctrl)
         return m_panes[pane & 1].segmentStart;
+    if (m_panes[pane & 1].hexMode)
+        return CharIndexToOffsetForPane(pane, ctrl->HexPositionToByte(VisibleLineStart(ctrl, ctrl->GetRenderer().m_bottomLine), false));
     return CharIndexToOffsetForPane(pane, VisibleLineStart(ctrl, ctrl->GetRenderer().m_bottomLine));
 }
 

@@ -237,12 +237,6 @@ void WidenOverHiddenLines(zvView& view, int pane, int64_t pageLines, int64_t req
     data.segmentGrowLimit = EvenDown(g);
 }
 
-bool HexSegmentsUnavailable(const char* what)
-{
-    LogStream("zvViewSegment", __LINE__, true) << what << ": hex-mode segments are not available";
-    return false;
-}
-
 }  // namespace
 
 // ---- loading -----------------------------------------------------------------------------
@@ -258,7 +252,7 @@ bool zvView::LoadSegmentForPane(int pane, int64_t start, int64_t length)
         return false;
     viewData& data = m_panes[pane];
     if (data.hexMode)
-        return HexSegmentsUnavailable("LoadSegmentForPane");
+        return LoadHexSegmentForPane(pane, start, length);
     // The file must hold every pane's edits before a new stretch is read;
     // a pane that could not write back keeps its text, and so does this one.
     if (!doc->WritePendingPaneEdits())
@@ -323,7 +317,7 @@ bool zvView::ScrollSegmentForPane(int pane, int64_t anchor, int64_t lineDelta)
         return false;
     viewData& data = m_panes[pane];
     if (data.hexMode)
-        return HexSegmentsUnavailable("ScrollSegmentForPane");
+        return EnsureHexSegmentForPane(pane, anchor, lineDelta);
     const LineIndex* index = doc->GetLineIndex();
     if (!index) {
         LoadAdjacentSegmentForPane(pane, anchor, lineDelta >= 0);
@@ -397,8 +391,15 @@ int64_t zvView::WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, 
     if (!doc || doc->GetFileLength() < 0)
         return -1;
     viewData& data = m_panes[pane];
-    if (data.hexMode)
-        return HexSegmentsUnavailable("WriteRangeForPane") ? from : -1;
+    if (data.hexMode) {
+        // A hex pane's characters stand for bytes (one each).
+        std::vector<uint8_t> bytes;
+        if (text && length > 0)
+            for (int64_t i = 0; i < length; ++i)
+                bytes.push_back(uint8_t(uint32_t(text[i]) & 0xff));
+        return WriteHexRangeForPane(pane, from, to, cut, copy, append, bytes.empty() ? nullptr : bytes.data(),
+                                    int64_t(bytes.size()));
+    }
     // Every pane's edits first: the range is cut out of the file as it is.
     if (!doc->WritePendingPaneEdits())
         return -1;
@@ -524,6 +525,10 @@ int64_t zvView::WriteRangeForPane(int pane, int64_t from, int64_t to, bool cut, 
 
 bool zvView::WriteRange(int64_t from, int64_t to, const void* text, int64_t length)
 {
+    // The history hands a hex pane its raw bytes.
+    if (IsHexModeForPane(m_activePane))
+        return WriteHexRangeForPane(m_activePane, from, to, false, false, false, static_cast<const uint8_t*>(text),
+                                    text ? length : 0) >= 0;
     return WriteRangeForPane(m_activePane, from, to, false, false, false, static_cast<const wchar_t*>(text),
                              length) >= 0;
 }

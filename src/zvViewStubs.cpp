@@ -12,13 +12,8 @@
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
 
-// ---- column mode's caret and the hex pane's word (caret moves call them) ----
+// ---- column mode's caret (caret moves call it) ----
 bool zvView::MoveColumnCaret(bool /*right*/) { return false; }
-int64_t zvView::GetHexWordAtCaret(std::vector<wchar_t>& out, bool /*select*/)
-{
-    out.assign(1, 0);
-    return 0;
-}
 
 // ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
@@ -52,10 +47,8 @@ bool zvView::AskHardReturnsColumn(int& column)
 bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 
 
-// ---- hex mode ----
-void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
-void zvView::OnHexInsert(wxCommandEvent& /*event*/) {}
-void zvView::OnHexCopy(wxCommandEvent& /*event*/) {}
+// ---- the Hex Insert/Delete dialog ----
+bool zvView::ShowHexInsertDeleteDialog(int& /*choice*/, wxString& /*count*/) { return false; }
 
 // ---- brace matching ----
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}

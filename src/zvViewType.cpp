@@ -216,7 +216,6 @@ void zvView::CommitOrStopSuggestion()
 }
 
 void zvView::ShowAutoComplete() {}
-int zvView::TypeHexChar(uint32_t /*c*/, int /*caret*/) { return 0; }
 void zvView::CheckSpellingAtCaret(int /*caret*/) {}
 
 // ---- key and character events -----------------------------------------------------------------

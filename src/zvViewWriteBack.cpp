@@ -133,10 +133,11 @@ bool zvView::WriteBackPane(int pane)
     if (!doc)
         return false;
     if (data.hexMode) {
-        // Hex panes write their bytes through the hex view, which comes with
-        // hex mode; until then they keep their edits.
-        LogStream("zvViewWriteBack", __LINE__, true) << "hex pane edits cannot be written back yet";
-        return false;
+        // Changed bytes go over their own range; a pane whose buffer no longer
+        // describes its segment keeps its edits and reports the failure.
+        if (WriteHexSegmentForPane(pane))
+            return true;
+        return !ctrl->IsModified();
     }
     std::vector<wchar_t> text;
     const int64_t count = GetLoadedTextForPane(pane, text);
