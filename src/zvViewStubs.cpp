@@ -12,8 +12,7 @@
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
 
-// ---- column mode's caret and the hex pane's word (caret moves call them) ----
-bool zvView::MoveColumnCaret(bool /*right*/) { return false; }
+// ---- the hex pane's word (caret moves call it) ----
 int64_t zvView::GetHexWordAtCaret(std::vector<wchar_t>& out, bool /*select*/)
 {
     out.assign(1, 0);
@@ -65,13 +64,15 @@ bool zvView::ShowHexGoToDialog(wxString& /*text*/) { return false; }
 // ---- the Add Indents and Remove Indents dialogs ----
 bool zvView::ShowIndentsDialog(bool /*remove*/, int64_t& /*count*/, bool& /*all*/) { return false; }
 
-// ---- column engine operations other than Insert ----
-bool zvView::RunOtherColumnOperation(int /*operation*/, int64_t /*start*/, int64_t /*end*/, int64_t /*startColumn*/,
-                                     int64_t /*endColumn*/, const wchar_t* /*text*/, int64_t /*textLength*/,
-                                     bool /*multiLine*/)
+// ---- the column dialogs (Cut/Delete Columns, Insert/Fill, Insert Number, Sum) ----
+bool zvView::ShowColumnCountDialog(bool /*cut*/, wxString& /*count*/) { return false; }
+bool zvView::ShowColumnFillDialog(wxString& /*text*/) { return false; }
+bool zvView::ShowColumnNumberDialog(wxString& /*first*/, wxString& /*increment*/, bool& /*leadingZeros*/,
+                                    bool& /*decimal*/)
 {
     return false;
 }
+void zvView::ShowSumDialog(wchar_t& /*ignore*/) {}
 
 // ---- the "Convert to Hard Returns" dialog: the window's width ----
 bool zvView::AskHardReturnsColumn(int& column)
@@ -98,16 +99,7 @@ bool zvView::ExpandAll() { return false; }
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
 void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
 
-// ---- column mode and its commands ----
-void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnDelete(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnCut(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnNumber(wxCommandEvent& /*event*/) {}
-void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
+// ---- fixed-column conversions ----
 void zvView::OnConvertToFixedColumn(wxCommandEvent& /*event*/) {}
 void zvView::OnConvertFromFixedColumn(wxCommandEvent& /*event*/) {}
 
