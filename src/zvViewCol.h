@@ -106,6 +106,10 @@ private:
 // failed; stopped: the conversion ended the run itself.
 bool ReadThrough(::zvView& view, int64_t start, int64_t end, zvTextConversion& conversion, bool* stopped);
 
+// Selects [from, to) of a pane in column mode with the rectangle's columns.
+void SelectRectangle(::zvView& view, int pane, int64_t from, int64_t to, int64_t startColumn, int64_t endColumn,
+                     bool noScroll);
+
 // Greatest window of characters handed to the pass (tests lower it).
 size_t MaxWindow();
 void SetMaxWindowForTesting(size_t chars);

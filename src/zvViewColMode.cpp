@@ -25,6 +25,26 @@ constexpr int64_t kMostColumnBytes = int64_t(10) << 20;
 
 } // namespace
 
+namespace zvcol {
+
+// Selects [from, to) in a pane in column mode with the rectangle's columns:
+// the control's column caret is placed first, as the control takes the
+// caret's column from it when it places the selection.
+void SelectRectangle(zvView& view, int pane, int64_t from, int64_t to, int64_t startColumn, int64_t endColumn,
+                     bool noScroll)
+{
+    viewData& d = view.GetPaneData(pane);
+    d.columnSelStart = startColumn;
+    d.columnSelEnd = endColumn;
+    view.SetCtrlColumnCaretForPane(pane, startColumn, endColumn);
+    view.SetSelectionForPane(pane, from, to, true, noScroll);
+    d.columnSelStart = startColumn;
+    d.columnSelEnd = endColumn;
+    view.SetCtrlColumnCaretForPane(pane, startColumn, endColumn);
+}
+
+} // namespace zvcol
+
 bool zvView::SetColumnMode(int pane, bool on, bool automatic, const void* quiet)
 {
     pane &= 1;
@@ -208,11 +228,10 @@ void zvView::OnTextReplaced(int64_t firstLine, int64_t lastLine, int32_t startCo
     if (d.columnMode) {
         from += std::max<int64_t>(0, ColumnToOffsetDistanceForPane(pane, from, startColumn, false));
         to += std::max<int64_t>(0, ColumnToOffsetDistanceForPane(pane, to, endColumn, false));
-        d.columnSelStart = startColumn;
-        d.columnSelEnd = endColumn;
-    } else {
-        to += std::max<int64_t>(0, ColumnToOffsetDistanceForPane(pane, to, kMostColumns, false));
+        zvcol::SelectRectangle(*this, pane, from, std::min(to, length), startColumn, endColumn, !scroll);
+        return;
     }
+    to += std::max<int64_t>(0, ColumnToOffsetDistanceForPane(pane, to, kMostColumns, false));
     SetSelectionForPane(pane, from, std::min(to, length), true, !scroll);
 }
 
@@ -225,8 +244,9 @@ void zvView::SetColumnSelectionByOffsets(int64_t from, int64_t to, bool allowAut
     if (allowAutomatic && !d.columnMode && !d.columnModeState && fromColumn != toColumn)
         SetColumnMode(pane, true, true, nullptr);
     if (d.columnMode) {
-        d.columnSelStart = std::min(fromColumn, toColumn);
-        d.columnSelEnd = std::max(fromColumn, toColumn);
+        zvcol::SelectRectangle(*this, pane, from, to, std::min(fromColumn, toColumn), std::max(fromColumn, toColumn),
+                        !scroll);
+        return;
     }
     SetSelectionForPane(pane, from, to, true, !scroll);
 }

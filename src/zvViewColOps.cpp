@@ -368,13 +368,15 @@ bool zvView::RunOtherColumnOperation(int operation, int64_t start, int64_t end, 
         [[fallthrough]];
     case ColumnCut:
     case ColumnPaste: {
-        d.columnSelStart = d.columnSelEnd = IsColumnModeForPane(pane) ? startColumn : -1;
         const int64_t lineStart = GetLineOffsetForPane(pane, firstLine);
         const int64_t at = lineStart < 0 ? blockStart
                                          : lineStart + std::max<int64_t>(
                                                            0, ColumnToOffsetDistanceForPane(pane, lineStart,
                                                                                             startColumn, false));
-        SetSelectionForPane(pane, at, at, true, true);
+        if (IsColumnModeForPane(pane))
+            zvcol::SelectRectangle(*this, pane, at, at, startColumn, startColumn, true);
+        else
+            SetSelectionForPane(pane, at, at, true, true);
         break;
     }
     case ColumnJustifyLeft:

@@ -266,7 +266,10 @@ TEST_F(Column, FillInsertsAndIsOfferedAgain)
 {
     const std::string original = "abc\nabc\na\n";
     ColumnView& view = Open(original);
-    Rectangle(view, 3, 0, 2, 2, 2);
+    ASSERT_TRUE(view.SetColumnMode(0, true));
+    view.OnTextReplaced(0, 2, 2, 2, false, false);  // a zero-width caret on three lines
+    ASSERT_EQ(2, view.GetColumnSelectionStart());
+    ASSERT_EQ(2, view.GetColumnSelectionEnd());
     view.fillAnswer = "XY";
     view.OnColumnDialogCommand(ID_COLUMN_INSERT);
     EXPECT_EQ("abXYc\nabXYc\na XY\n", File(view));
@@ -345,7 +348,9 @@ TEST_F(Column, ReadOnlyAndHexPanesAreLeftAlone)
 
 TEST_F(Column, ALineTooLongStopsAndKeepsTheLinesBeforeAsOneUndoStep)
 {
-    std::string original = "ab\ncd\n" + std::string(200, 'x') + "\nef\n";
+    // The line is longer than the text the rewrite reads at once.
+    const std::string line(size_t(2) << 20, 'x');
+    std::string original = "ab\ncd\n" + line + "\nef\n";
     ColumnView& view = Open(original);
     zvcol::SetMaxWindowForTesting(64);
     view.SetSelectionForPane(0, 0, 0);
@@ -353,9 +358,9 @@ TEST_F(Column, ALineTooLongStopsAndKeepsTheLinesBeforeAsOneUndoStep)
     view.OnColumnDialogCommand(ID_COLUMN_DELETE);
     ASSERT_EQ(1u, asker_.messages.size());
     EXPECT_EQ("Error line ending not found", asker_.messages[0]);
-    EXPECT_EQ("b\nd\n" + std::string(200, 'x') + "\nef\n", File(view));
+    EXPECT_TRUE("b\nd\n" + line + "\nef\n" == File(view));
     Undo(view);
-    EXPECT_EQ(original, File(view));
+    EXPECT_TRUE(original == File(view));
 }
 
 TEST_F(Column, SumsByTheTable)
