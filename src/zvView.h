@@ -1289,6 +1289,9 @@ public:
     // text points to a ColumnNumberSpec).
     bool ColumnCommand(int operation, const wchar_t* text, int64_t length, bool multiLine);
     bool RunColumnCommand(int operation, const wchar_t* text, int64_t length);
+    // A paste in column mode: a rectangle of width is emptied first, then the
+    // text's lines go into the lines from its left column.
+    bool PasteColumnText(const wchar_t* text, int64_t length);
     // The column at which a Backspace at column over the block starts.
     int64_t FindCellStartColumn(int64_t blockStart, int64_t blockEnd, int64_t column);
     // Column mode and column selection (zvViewColMode.cpp).

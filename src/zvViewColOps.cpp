@@ -475,3 +475,29 @@ bool zvView::RunColumnCommand(int operation, const wchar_t* text, int64_t length
         return false;
     return ColumnCommand(operation, text, length, HasMultiLineSelectionForPane(m_activePane, false));
 }
+
+bool zvView::PasteColumnText(const wchar_t* text, int64_t length)
+{
+    const int pane = m_activePane;
+    viewData& d = m_panes[pane & 1];
+    zvDocument* doc = GetZvDocument();
+    if (!doc || doc->IsReadOnly() || IsHexModeForPane(pane) || !text || length <= 0)
+        return false;
+    if (!HasMultiLineSelectionForPane(pane, true))
+        return ColumnCommand(ColumnPaste, text, length, HasMultiLineSelectionForPane(pane, false));
+    // A rectangle with width: emptied, then the text put at its left column,
+    // as one undo step.
+    const int64_t left = std::max<int64_t>(0, std::min(d.columnSelStart, d.columnSelEnd));
+    const int64_t right = std::max<int64_t>(0, std::max(d.columnSelStart, d.columnSelEnd));
+    const int64_t caret = d.caretPos;
+    const UndoMark mark = doc->GetUndoMark();
+    doc->Replace(this, UNDO_GROUP_OPEN, caret, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
+    const bool deleted =
+        RunOtherColumnOperation(ColumnDelete, d.selectionStart, d.selectionEnd, left, right, nullptr, 0, true);
+    const int64_t from = d.selectionStart;
+    const bool pasted = RunOtherColumnOperation(ColumnPaste, from, from, left, left, text, length, false);
+    doc->Replace(this, UNDO_GROUP_CLOSE, caret, nullptr, 0, nullptr, 0, 0, -1, -1, 0, 0);
+    if (!deleted && !pasted)
+        doc->DropUndoSince(mark);
+    return deleted || pasted;
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -212,6 +213,39 @@ TEST_F(Column, CutGoesToTheClipboardAndOneUndoRestores)
     EXPECT_EQ(original, File(view));
 }
 
+TEST_F(Column, TypingDeletingAndPastingInAColumnBlock)
+{
+    const std::string original = "abcd\nabcd\nabcd\n";
+    ColumnView& view = Open(original);
+    ASSERT_TRUE(view.SetColumnMode(0, true));
+    view.OnTextReplaced(0, 2, 1, 1, false, false);
+    ASSERT_TRUE(view.ActivePaneHasMultiLineSelection(false));
+    EXPECT_EQ(1, view.TypeCharForPane(0, 'X', false, false, false, 0));
+    EXPECT_EQ("aXbcd\naXbcd\naXbcd\n", File(view));
+    EXPECT_EQ(2, view.GetColumnSelectionStart());
+    EXPECT_EQ(2, view.GetColumnSelectionEnd());
+    EXPECT_EQ(1, view.DeleteChar(true, false, 0));  // Backspace
+    EXPECT_EQ(original, File(view));
+    EXPECT_EQ(1, view.DeleteChar(false, false, 0));  // Delete
+    EXPECT_EQ("acd\nacd\nacd\n", File(view));
+    const std::wstring lines = L"1\n2\n3";
+    EXPECT_TRUE(view.PasteText(lines.data(), int64_t(lines.size())));
+    EXPECT_EQ("a1cd\na2cd\na3cd\n", File(view));
+    Undo(view);
+    EXPECT_EQ("acd\nacd\nacd\n", File(view));
+    Undo(view);
+    EXPECT_EQ(original, File(view));
+
+    // Typing over a block with width replaces its cells on every line.
+    view.OnTextReplaced(0, 1, 1, 3, false, false);
+    EXPECT_EQ(1, view.TypeCharForPane(0, 'Z', false, false, false, 0));
+    EXPECT_EQ("aZZd\naZZd\nabcd\n", File(view));
+    // Copy of a rectangle through the real clipboard.
+    view.OnTextReplaced(0, 2, 0, 2, false, false);
+    EXPECT_TRUE(view.Copy(false));
+    EXPECT_EQ("aZ\naZ\nab\n", zvtest::XclipRead("clipboard"));
+}
+
 TEST_F(Column, ACutOfNoWidthChangesNothing)
 {
     ColumnView& view = Open("abc\nabc\n");
@@ -408,6 +442,7 @@ TEST_F(Column, SumReadsAPointWhateverTheLocale)
 {
     // A locale with a decimal comma, built from the system's locale sources.
     const std::string locales = dir_.file("locales");
+    ::mkdir(locales.c_str(), 0700);
     const qrl_util::ProcessResult built =
         qrl_util::RunProcess({"localedef", "-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
     if (built.exitCode != 0)
