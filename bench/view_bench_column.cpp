@@ -84,8 +84,13 @@ void BenchColumns(zvView& view, zvDocument& doc, const std::string& path)
     doc.WritePendingPaneEdits();
     Report(numbered ? "Insert Number (all lines)" : "Insert Number FAILED", numberSeconds, awk, "awk",
            Same(path, reference), numberPeak);
+    ClearPeak();
+    t0 = Clock::now();
     doc.UndoOrRedo(&view, true);
+    const double numberUndo = Since(t0);
     doc.WritePendingPaneEdits();
+    std::printf("undo of Insert Number: %.2f s, file is %s, peak RSS %ld KiB\n", numberUndo,
+                Same(path, original) ? "the original" : "NOT THE ORIGINAL", PeakKiB());
 
     // Delete of the columns 0 to 3 over every line.
     const double cut = TimedTo({"cut", "-c5-", original}, reference);
