@@ -99,6 +99,8 @@ private:
     int64_t m_changed = 0;
     bool m_lineTooLong = false;
     bool m_lastHadTerminator = true;
+    bool m_pendingTerminator = false;  // the last line's end is still to come
+    bool m_keepTerminator = false;     // the last line was left as it was
 };
 
 // Drives a conversion over [start, end) of the view's document as it is

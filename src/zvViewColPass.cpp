@@ -133,26 +133,43 @@ bool LinePass::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool
 {
     zvlines::EditWriter out(edits, text);
     size_t pos = 0;
+    auto terminatorAt = [&](size_t i) -> size_t {
+        // The length of the line end at i (0: the next window decides).
+        if (text[i] == L'\n')
+            return 1;
+        if (i + 1 >= count)
+            return atEnd ? 1 : 0;
+        if (text[i + 1] == L'\n')
+            return 2;
+        if (m_s.crCrLf && text[i + 1] == L'\r') {
+            if (i + 2 >= count)
+                return atEnd ? 1 : 0;
+            if (text[i + 2] == L'\n')
+                return 3;
+        }
+        return 1;
+    };
+    if (m_pendingTerminator) {
+        // The line end of the line handed on at the end of the last window.
+        size_t termLength = terminatorAt(0);
+        if (termLength == 0) {
+            if (!mustConsume)
+                return true;
+            termLength = 1;
+        }
+        m_pendingTerminator = false;
+        m_lastHadTerminator = true;
+        const bool same = m_keepTerminator || (termLength == m_s.terminator.size() &&
+                                             std::wmemcmp(text, m_s.terminator.data(), termLength) == 0);
+        if (!(same ? out.Keep(termLength) : out.Replace(termLength, m_s.terminator.data(), m_s.terminator.size())))
+            return false;
+        pos = termLength;
+    }
     while (pos < count) {
         size_t i = pos;
         while (i < count && !IsLineEnd(text[i]))
             ++i;
-        size_t termLength = 0;
-        if (i < count) {
-            termLength = 1;
-            if (text[i] == L'\r') {
-                if (i + 1 >= count && !atEnd)
-                    termLength = 0;  // an LF may follow in the next window
-                else if (i + 1 < count && text[i + 1] == L'\n')
-                    termLength = 2;
-                else if (m_s.crCrLf && i + 1 < count && text[i + 1] == L'\r') {
-                    if (i + 2 >= count && !atEnd)
-                        termLength = 0;
-                    else if (i + 2 < count && text[i + 2] == L'\n')
-                        termLength = 3;
-                }
-            }
-        }
+        const size_t termLength = i < count ? terminatorAt(i) : 0;
         if (termLength == 0 && !atEnd) {
             if (pos > 0 || !mustConsume)
                 break;  // more text completes the line
@@ -162,7 +179,13 @@ bool LinePass::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool
                 out.Flush();
                 return false;
             }
-            termLength = 1;  // a CR at the window's very end
+            // A CR at the window's very end: the line now, its end with
+            // the next window.
+            if (!Line(text + pos, i - pos, text + i, 0, out))
+                return false;
+            m_pendingTerminator = true;
+            pos = i;
+            break;
         }
         if (!Line(text + pos, i - pos, text + i, termLength, out))
             return false;
@@ -197,6 +220,9 @@ bool LinePass::Line(const wchar_t* line, size_t count, const wchar_t* term, size
 {
     const int64_t k = m_lines++;
     m_lastHadTerminator = termLength > 0;
+    // Lines copied or left as they are keep their line ends too.
+    m_keepTerminator = m_s.op == Copy || (m_s.op == Paste && size_t(k) >= m_s.lines.size()) || m_s.op < Cut ||
+                       m_s.op > JustifyRight;
     const int op = m_s.op;
     int64_t S = m_s.startColumn;
     int64_t E = m_s.endColumn;

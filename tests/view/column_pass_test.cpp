@@ -190,6 +190,21 @@ TEST(ColumnPass, CrCrLfIsOneLineEndInACrLfDocument)
     EXPECT_EQ(L"b\r\nd\r\n", Drive(pass, L"ab\r\r\ncd\r\n", 1));
 }
 
+TEST(ColumnPass, ACrAtTheEndOfAFullWindowStaysOneLineEnd)
+{
+    // Windows of three characters end right after each CR: the LF that
+    // follows in the next window belongs to the same line end.
+    for (int op : {zvcol::Delete, zvcol::Copy}) {
+        zvcol::LinePass pass(Settings(op, 0, 1, L"\r\n"));
+        bool stopped = true;
+        const std::wstring got = Drive(pass, L"ab\r\ncd\r\nef", 3, &stopped, 3);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(op == zvcol::Delete ? L"b\r\nd\r\nf" : L"ab\r\ncd\r\nef", got);
+        if (op == zvcol::Copy)
+            EXPECT_EQ(L"a\r\nc\r\ne\r\n", pass.TakeClipboardText());
+    }
+}
+
 TEST(ColumnPass, NumbersByTheTable)
 {
     struct Case {
