@@ -232,6 +232,7 @@ int main(int argc, char** argv)
     if (Wanted("Indents")) { void BenchIndents(zvView&, zvDocument&, const std::string&); BenchIndents(*view, *doc, path); }
     if (Wanted("LineCommands")) { void BenchLineCommands(zvView&, zvDocument&, const std::string&); BenchLineCommands(*view, *doc, path); }
     if (Wanted("Hex")) { void BenchHex(zvView&, zvDocument&, const std::string&); BenchHex(*view, *doc, path); }
+    if (Wanted("Columns")) { void BenchColumns(zvView&, zvDocument&, const std::string&); BenchColumns(*view, *doc, path); }
     view->Detach();
     delete view;
     doc->GetFile().Close();

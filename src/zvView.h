@@ -1321,9 +1321,71 @@ public:
     // columns; true when the file was changed.
     bool RunColumnOperation(int operation, int64_t start, int64_t end, int64_t startColumn, int64_t endColumn,
                             const wchar_t* text, int64_t textLength, bool multiLine);
-    // The engine's operations other than Insert (least bodies until built).
+    // The engine's operations other than a plain Insert (zvViewColEngine.cpp).
     bool RunOtherColumnOperation(int operation, int64_t start, int64_t end, int64_t startColumn, int64_t endColumn,
                                  const wchar_t* text, int64_t textLength, bool multiLine);
+    // The number form of InsertNumber, handed as the engine's text argument.
+    struct ColumnNumberSpec {
+        int64_t start = 0;
+        int64_t increment = 1;
+        uint8_t leadingZeros = 1;
+        uint8_t decimal = 1;
+        const wchar_t* fill = nullptr;  // begins with "0" for leading zeros
+    };
+    // Runs an operation over the active pane's selection (for InsertNumber,
+    // text points to a ColumnNumberSpec).
+    bool ColumnCommand(int operation, const wchar_t* text, int64_t length, bool multiLine);
+    bool RunColumnCommand(int operation, const wchar_t* text, int64_t length);
+    // A paste in column mode: a rectangle of width is emptied first, then the
+    // text's lines go into the lines from its left column.
+    bool PasteColumnText(const wchar_t* text, int64_t length);
+    // The column at which a Backspace at column over the block starts.
+    int64_t FindCellStartColumn(int64_t blockStart, int64_t blockEnd, int64_t column);
+    // Column mode and column selection (zvViewColMode.cpp).
+    void LeaveAutoColumnModeForPane(int pane);
+    void LeaveAutoColumnMode() { LeaveAutoColumnModeForPane(m_activePane); }
+    void SetColumnSelectionByOffsets(int64_t from, int64_t to, bool allowAutomatic, bool scroll);
+    // Signed byte distance from offset to the character of its line at
+    // which column is reached (tabsAsOne: a tab counts one column).
+    int64_t ColumnToOffsetDistanceForPane(int pane, int64_t offset, int64_t column, bool tabsAsOne);
+    int64_t ColumnToOffsetDistance(int64_t offset, int64_t column, bool tabsAsOne)
+    {
+        return ColumnToOffsetDistanceForPane(m_activePane, offset, column, tabsAsOne);
+    }
+    int64_t OffsetToColumnForPane(int pane, int64_t offset);
+    int64_t OffsetToColumn(int64_t offset) { return OffsetToColumnForPane(m_activePane, offset); }
+    void GetLineNumbersOfRange(int64_t from, int64_t to, int64_t& firstLine, int64_t& lastLine);
+    bool GetColumnSelection(int64_t& startColumn, int64_t& endColumn);
+    bool HasMultiLineSelectionForPane(int pane, bool needWidth);
+    bool ActivePaneHasMultiLineSelection(bool needWidth) { return HasMultiLineSelectionForPane(m_activePane, needWidth); }
+    bool SetCtrlColumnModeForPane(int pane, bool on);
+    bool SetCtrlColumnMode(bool on) { return SetCtrlColumnModeForPane(m_activePane, on); }
+    bool SyncColumnSelectionForPane(int pane);
+    bool SyncColumnSelection() { return SyncColumnSelectionForPane(m_activePane); }
+    bool SetCtrlColumnCaretForPane(int pane, int64_t startColumn, int64_t column);
+    bool SetCtrlColumnCaret(int64_t startColumn, int64_t column)
+    {
+        return SetCtrlColumnCaretForPane(m_activePane, startColumn, column);
+    }
+    // Column commands, justify and sum (zvViewColCommands.cpp).
+    void OnColumnDialogCommand(int id);
+    // The column dialogs, shown modally; false when closed other than by OK
+    // (least bodies until the dialogs are built).
+    virtual bool ShowColumnCountDialog(bool cut, wxString& count);
+    virtual bool ShowColumnFillDialog(wxString& text);
+    virtual bool ShowColumnNumberDialog(wxString& first, wxString& increment, bool& leadingZeros, bool& decimal);
+    virtual void ShowSumDialog(wchar_t& ignore);
+    // Justifies the cells [startColumn, endColumn) of one line in place
+    // (tabs expanded first); its new length.
+    static int64_t JustifyColumnText(int operation, std::wstring& segment, int64_t startColumn, int64_t endColumn,
+                                     const std::vector<int64_t>& tabStops);
+    static int64_t JustifyColumnTextChecked(int operation, std::wstring& segment, int64_t startColumn,
+                                            int64_t endColumn, const std::vector<int64_t>& tabStops)
+    {
+        return segment.empty() ? 0 : JustifyColumnText(operation, segment, startColumn, endColumn, tabStops);
+    }
+    wxString SumSelectedNumbers(wchar_t ignore);
+    wxString SumNumbersInRange(int64_t from, int64_t to, wchar_t lineBreak, wchar_t ignore);
     // The "Add Indents" and "Remove Indents" dialogs (remove: with "Remove
     // all indents"); false when closed other than by OK.
     virtual bool ShowIndentsDialog(bool remove, int64_t& count, bool& all);
@@ -1598,7 +1660,10 @@ public:
 
     // ---- least bodies of the pane operation layer and other parts of the
     // view, which the document model calls ----
-    void SetColumnMode(int /*pane*/, bool /*state*/) {}
+    // Column mode of a pane (zvViewColMode.cpp): on, automatic (switched on
+    // by a column range), quiet (non-null: no message box); the pane's
+    // column-mode flag afterwards.
+    bool SetColumnMode(int pane, bool on, bool automatic = false, const void* quiet = nullptr);
     bool SetPaneHexMode(int pane, bool state);
     void ApplyHiddenLines() { RefreshFoldDisplayAll(); }
     void ToggleLivePreview(int /*pane*/) {}
@@ -1607,9 +1672,15 @@ public:
     bool IsActivePaneHexTextSide() const;
     void SetActivePaneHexMode(bool state);
     bool SetActivePaneHexTextSide(bool textSide);
-    void SetActivePaneColumnMode(bool /*state*/, uint8_t /*columnState*/, bool /*flag*/) {}
-    void OnTextReplaced(int64_t /*offset1*/, int64_t /*offset2*/, int32_t /*value1*/, int32_t /*value2*/,
-                        bool /*flag1*/, bool /*flag2*/) {}
+    bool SetActivePaneColumnMode(bool on, uint8_t automatic, bool quiet)
+    {
+        static const int kQuiet = 1;
+        return SetColumnMode(m_activePane, on, automatic != 0, quiet ? &kQuiet : nullptr);
+    }
+    // Selects the lines firstLine..lastLine (-1: the file's end) again after
+    // a column operation, between the two columns in column mode.
+    void OnTextReplaced(int64_t firstLine, int64_t lastLine, int32_t startColumn, int32_t endColumn,
+                        bool allowAutomatic, bool scroll);
     bool RestoreHexEdit(const uint8_t* state, int64_t size);
 
 protected:

@@ -231,6 +231,13 @@ bool zvView::Copy(bool append)
         tookLine = true;
     }
 
+    // A column selection over several lines: the column engine copies it.
+    if (d.columnMode && HasMultiLineSelectionForPane(pane, false)) {
+        ColumnCommand(ColumnCopy, nullptr, 0, true);
+        AddClipboardToHistory();
+        return true;
+    }
+
     bool copied = false;
     if (!d.hexMode && IsRangeInLoadedTextForPane(pane, from, to)) {
         std::vector<wchar_t> text;
@@ -271,6 +278,15 @@ bool zvView::Cut(bool append)
         return false;
     }
     BeginEdit(true, false, true);
+
+    // A column selection over several lines: the column engine cuts it.
+    if (d.columnMode && HasMultiLineSelectionForPane(pane, false)) {
+        const bool cut = ColumnCommand(ColumnCut, nullptr, 0, true);
+        EndEdit(0);
+        AddClipboardToHistory();
+        SetSelectExtend(false);
+        return cut;
+    }
 
     // Nothing is removed that did not reach the clipboard.
     bool copied = false;
@@ -353,6 +369,11 @@ bool zvView::PasteText(const wchar_t* text, int64_t length)
     viewData& d = m_panes[pane & 1];
     BeginEdit(true, false, true);
     SetSelectExtend(false);
+    if (d.columnMode) {
+        const bool done = PasteColumnText(text, length);
+        EndEdit(0);
+        return done;
+    }
     const bool hasSelection = d.selectionStart != d.selectionEnd;
     int64_t spaces = 0;
     if (!hasSelection) {

@@ -7,6 +7,7 @@
 
 #include <wx/intl.h>
 
+#include "Generated/zvConfig.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvTextRewrite.h"
@@ -24,7 +25,11 @@ constexpr int64_t kMostInsertChars = 20000;
 bool zvView::RunColumnOperation(int operation, int64_t start, int64_t end, int64_t startColumn, int64_t endColumn,
                                 const wchar_t* text, int64_t textLength, bool multiLine)
 {
-    if (operation != ColumnInsert)
+    // Insert over cells, or overstriking them, is the general pass's.
+    const zvConfig* config = zvConfig::Get();
+    const int overstrikeRule = config ? config->m_ColumnOverstrike : 0;
+    if (operation != ColumnInsert || startColumn != endColumn || overstrikeRule == 2 ||
+        (overstrikeRule == 1 && !IsInsertMode()))
         return RunOtherColumnOperation(operation, start, end, startColumn, endColumn, text, textLength, multiLine);
     const int pane = m_activePane;
     zvDocument* doc = GetZvDocument();
@@ -75,7 +80,8 @@ bool zvView::RunColumnOperation(int operation, int64_t start, int64_t end, int64
         int64_t width = 0;
         for (wchar_t c : insert)
             width = c == L'\t' ? zvlines::NextTabColumn(startColumn + width, m_tabStops) - startColumn : width + 1;
-        OnTextReplaced(blockStart, result.newEnd, int32_t(startColumn), int32_t(startColumn + width), multiLine,
+        // The caret stays zero-width after the text on every line.
+        OnTextReplaced(firstLine, lastLine, int32_t(startColumn + width), int32_t(startColumn + width), multiLine,
                        false);
     }
     return result.changes > 0;

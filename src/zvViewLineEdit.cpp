@@ -391,6 +391,13 @@ int zvView::DeleteChar(bool backwards, bool several, int caret)
     BeginEdit(!several, false, !several);
     SetSelectExtend(false);
 
+    // A column selection over several lines is the column engine's.
+    if (d.columnMode && HasMultiLineSelectionForPane(pane, false)) {
+        const int done = ColumnCommand(backwards ? ColumnBackspace : ColumnDelete, nullptr, 0, true) ? 1 : 0;
+        EndEdit(0);
+        return done;
+    }
+
     // The caret's selection: the view's record for a single caret (it may
     // reach beyond the loaded text), the control's for one of several.
     int64_t from = 0;
@@ -512,6 +519,13 @@ int zvView::TypeReturn(bool shift, bool several, int caret)
     const int number = (caret >= 0 && caret < int(ctrl->CaretCount())) ? caret : 0;
     BeginEdit(!several, false, !several);
     SetSelectExtend(false);
+
+    // A column selection over several lines is deleted; no line break is typed.
+    if (d.columnMode && HasMultiLineSelectionForPane(pane, false)) {
+        const int done = ColumnCommand(ColumnDelete, nullptr, 0, true) ? 1 : 0;
+        EndEdit(0);
+        return done;
+    }
 
     // A selection that reaches beyond the loaded text is only removed, through
     // the file and recorded like every other removal.

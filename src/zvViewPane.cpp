@@ -139,16 +139,6 @@ void zvViewPane::ShiftBookmarks(int64_t fromLine, int64_t delta) const
 
 void zvViewPane::MoveMarks(int64_t from, int64_t delta) const { view->MoveMarksForPane(pane, from, delta); }
 
-void zvViewPane::LeaveAutoColumnMode() const
-{
-    // Column mode that was switched on by a column selection ends with it.
-    viewData& data = view->GetPaneData(pane);
-    if (data.columnMode && data.columnModeState) {
-        data.columnMode = 0;
-        data.columnModeState = 0;
-    }
-}
-
 bool zvViewPane::UpdateFoundHighlights() const
 {
     if (!view->GetTextCtrl(pane))

@@ -12,8 +12,6 @@
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
 
-// ---- column mode's caret (caret moves call it) ----
-bool zvView::MoveColumnCaret(bool /*right*/) { return false; }
 
 // ---- bookmark commands ----
 bool zvView::ToggleBookmark(int64_t /*line*/) { return false; }
@@ -28,13 +26,15 @@ bool zvView::ShowHexGoToDialog(wxString& /*text*/) { return false; }
 // ---- the Add Indents and Remove Indents dialogs ----
 bool zvView::ShowIndentsDialog(bool /*remove*/, int64_t& /*count*/, bool& /*all*/) { return false; }
 
-// ---- column engine operations other than Insert ----
-bool zvView::RunOtherColumnOperation(int /*operation*/, int64_t /*start*/, int64_t /*end*/, int64_t /*startColumn*/,
-                                     int64_t /*endColumn*/, const wchar_t* /*text*/, int64_t /*textLength*/,
-                                     bool /*multiLine*/)
+// ---- the column dialogs (Cut/Delete Columns, Insert/Fill, Insert Number, Sum) ----
+bool zvView::ShowColumnCountDialog(bool /*cut*/, wxString& /*count*/) { return false; }
+bool zvView::ShowColumnFillDialog(wxString& /*text*/) { return false; }
+bool zvView::ShowColumnNumberDialog(wxString& /*first*/, wxString& /*increment*/, bool& /*leadingZeros*/,
+                                    bool& /*decimal*/)
 {
     return false;
 }
+void zvView::ShowSumDialog(wchar_t& /*ignore*/) {}
 
 // ---- the "Convert to Hard Returns" dialog: the window's width ----
 bool zvView::AskHardReturnsColumn(int& column)
@@ -53,17 +53,6 @@ bool zvView::ShowHexInsertDeleteDialog(int& /*choice*/, wxString& /*count*/) { r
 // ---- brace matching ----
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
 void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
-
-// ---- column mode and its commands ----
-void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnDelete(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnCut(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnNumber(wxCommandEvent& /*event*/) {}
-void zvView::OnSumColumns(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnRightJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnCenterJustify(wxCommandEvent& /*event*/) {}
-void zvView::OnColumnLeftJustify(wxCommandEvent& /*event*/) {}
 
 // ---- the fixed-column conversion dialogs ----
 bool zvView::ShowConvertToFixedDialog(ColumnConvertValues& /*values*/) { return false; }

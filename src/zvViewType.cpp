@@ -7,6 +7,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <new>
 
 #include "Generated/zvConfig.h"
@@ -415,9 +417,21 @@ int zvView::TypeCharForPane(int pane, uint32_t c, bool correction, bool grouping
     if (d.hexMode)
         return TypeHexChar(c, caret);
     SetSelectExtend(false);
-    if (d.columnMode && d.columnSelStart >= 0 && d.columnSelEnd >= 0 && GetSelectionLineSpan() > 0) {
-        // Typing into a column block is the column engine's; refused here.
-        return 0;
+    if (d.columnMode && HasMultiLineSelectionForPane(pane, false)) {
+        // Typing into a column block: the character, as many times as the
+        // block is wide, goes into every line of it.
+        BeginEdit(true, false, true);
+        int done = 0;
+        try {
+            const int64_t width = std::abs(d.columnSelEnd - d.columnSelStart);
+            std::wstring text(size_t(std::max<int64_t>(1, std::min<int64_t>(width, 20000))), wchar_t(c));
+            done = ColumnCommand(ColumnInsert, text.data(), int64_t(text.size()), true) ? 1 : 0;
+        } catch (const std::exception& e) {
+            LogStream("zvViewType", __LINE__, true) << e.what();
+            doc->ShowError(_("Error processing character"), false);
+        }
+        EndEdit(0);
+        return done;
     }
     const int smart = TypeSmartKey(c, several, caret);
     if (smart >= 0)
