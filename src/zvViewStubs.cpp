@@ -94,10 +94,6 @@ bool zvView::OnHideLines() { return false; }
 bool zvView::CollapseAll() { return false; }
 bool zvView::ExpandAll() { return false; }
 
-// ---- brace matching ----
-void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
-void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
-
 // ---- column mode and its commands ----
 void zvView::OnColumnMode(wxCommandEvent& /*event*/) {}
 void zvView::OnColumnInsert(wxCommandEvent& /*event*/) {}

@@ -1,0 +1,3 @@
+# Brace matching through a view over real working files, partners megabytes
+# beyond the loaded text included.
+zvx_add_test(test_view_braces SOURCES ${ZVX_TEST_DIR}/braces_test.cpp LIBS zv_core DISPLAY)
