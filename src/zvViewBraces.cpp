@@ -131,6 +131,41 @@ void AdvanceState(LineState& state, const wchar_t* text, int64_t length, int32_t
         state.stringFlags &= ~3;
 }
 
+// The block comments of one pair in a chunk read backwards: the opening
+// nearest before a line and the first closing after it. Lines are asked in
+// falling order, so each character is searched at most twice a chunk.
+struct ChunkComments {
+    const wchar_t* on = nullptr;
+    const wchar_t* off = nullptr;
+    int64_t onLength = 0;
+    int64_t offLength = 0;
+    int64_t opening = -2;  // chunk index; -1 none before the last asked line; -2 not searched yet
+    int64_t closing = -1;  // first closing after the opening, below the line that found it; -1 none
+
+    void Reset() { opening = -2; }
+    // The opening before the line starting at s (-1 none in the chunk);
+    // inside tells whether the line starts in its comment.
+    int64_t Ask(const wchar_t* text, int64_t s, bool& inside)
+    {
+        inside = false;
+        if (!on || !off || onLength <= 0 || offLength <= 0)
+            return -1;
+        if (opening == -2 || (opening >= 0 && s <= opening)) {
+            opening = FindLast(text, s, on, onLength);
+            closing = -1;
+            if (opening >= 0) {
+                const int64_t from = opening + onLength;
+                const int64_t at = FindFirst(text + from, std::max<int64_t>(0, s - from), off, offLength);
+                closing = at >= 0 ? from + at : -1;
+            }
+        }
+        if (opening < 0)
+            return -1;
+        inside = closing < 0 || s < closing;
+        return opening;
+    }
+};
+
 void ReportReadError()
 {
     zvDocument::GetAsker().Message(_("Error looking for brace match"), _("Zavrine"), wxOK | wxICON_ERROR);
@@ -404,6 +439,18 @@ int64_t zvView::FindBraceMatchInFile(int64_t start, const wchar_t* braceText, in
     int64_t commentClosing = -1;
     bool commentAlternate = false;
     int64_t searchedDownTo = INT64_MAX;  // no opening between this and the last search's offset
+    ChunkComments comments[2];
+    {
+        const wchar_t* on = nullptr;
+        const wchar_t* off = nullptr;
+        const wchar_t* onAlt = nullptr;
+        const wchar_t* offAlt = nullptr;
+        int32_t lengths[4] = {0, 0, 0, 0};
+        zvLangSyntax::GetBlockComments(language, &on, &lengths[0], &off, &lengths[1], &onAlt, &lengths[2], &offAlt,
+                                       &lengths[3]);
+        comments[0] = {on, off, lengths[0], lengths[1]};
+        comments[1] = {onAlt, offAlt, lengths[2], lengths[3]};
+    }
     while (end > bom) {
         if (!ReadChunk(*doc, fixedWidth, std::max(bom, end - step), end, chunk)) {
             ReportReadError();
@@ -414,6 +461,8 @@ int64_t zvView::FindBraceMatchInFile(int64_t start, const wchar_t* braceText, in
         const wchar_t* text = chunk.text.data();
         const int64_t n = chunk.Size();
         const bool atStart = chunk.from <= bom;
+        comments[0].Reset();
+        comments[1].Reset();
         int64_t e = n;  // end of the current line
         while (e >= 0) {
             int64_t s = e;
@@ -443,6 +492,20 @@ int64_t zvView::FindBraceMatchInFile(int64_t start, const wchar_t* braceText, in
                     }
                 }
                 if (!known) {
+                    // Openings within this step first; the file is searched only past its start.
+                    bool inMain = false;
+                    bool inAlt = false;
+                    const int64_t mainOpening = comments[0].Ask(text, s, inMain);
+                    const int64_t altOpening = comments[1].Ask(text, s, inAlt);
+                    if (mainOpening >= 0 || altOpening >= 0) {
+                        lineState.language = language;
+                        lineState.languageStack[0] = language;
+                        const bool alt = altOpening > mainOpening;
+                        lineState.commentState = (alt ? inAlt : inMain) ? (alt ? -1 : 1) : 0;
+                        known = true;
+                    }
+                }
+                if (!known) {
                     if (lineOffset < searchedDownTo) {
                         FindBlockCommentInFile(pane, language, lineOffset, commentOpening, commentClosing,
                                                &commentAlternate);
@@ -450,6 +513,7 @@ int64_t zvView::FindBraceMatchInFile(int64_t start, const wchar_t* braceText, in
                                                              : std::max(bom, lineOffset - kCommentReach);
                     }
                     lineState.language = language;
+                    lineState.languageStack[0] = language;
                     const bool inside = commentOpening >= 0 && lineOffset >= commentOpening &&
                                         (commentClosing < 0 || lineOffset < commentClosing);
                     lineState.commentState = inside ? (commentAlternate ? -1 : 1) : 0;
