@@ -232,7 +232,7 @@ bool zvTextCtrl::FindBraceInLine(const wchar_t* text, int64_t length, int64_t& c
     length = std::min(std::max<int64_t>(length, 0), textbraces::kLineLimit);
     if (!text || length == 0)
         return false;
-    const bool inComments = ReadScanSetting(L"Brace Match In Comments", false);
+    const bool inComments = EditorSettings().braceMatchInComments;
     std::vector<uint8_t> categories(static_cast<size_t>(length) + 1, 0);
     RowCategories(text, length, state, categories.data());
     int64_t usable = length;

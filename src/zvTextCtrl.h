@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "FindReplace/zvFindOptions.h"
+#include "zvLCI.h"
 
 class zvView;
 class zvMain;
@@ -246,6 +247,7 @@ struct zvTextRenderer {
     bool m_showLineNumbers = false;
     bool m_showBookmarks = false;
     bool m_showChangeBar = false;
+    LCILineStates m_changeStates;  // change marks of the rows at the last gutter paint
     bool m_showColumnMarkers = false;
     bool m_showFolding = false;
     int64_t m_gutterWidth = 0;
@@ -786,6 +788,8 @@ public:
                     const wxRegion* region);
     // Margin painters: line numbers and bookmark marks; the column ruler.
     void PaintGutter(wxDC& dc, zvTextCtrlOverlay* overlay);
+    // Width of the fold column for a digit width: odd, 9 to 21 pixels.
+    static int64_t FoldMarkerWidth(int64_t width);
     void PaintRuler(wxDC& dc, zvTextCtrlOverlay* overlay);
     // The map band of the rows visible in the text area (map-body coordinates).
     wxRect GetMapBand(zvTextCtrlOverlay* overlay);

@@ -1094,6 +1094,30 @@ public:
     void OnColumnLeftJustify(wxCommandEvent& event);
     void OnMatchBrace(wxCommandEvent& event);
     void OnGotoBrace(wxCommandEvent& event);
+    // -- brace matching through the working file (zvViewBraces.cpp) --
+    // The brace at the active pane's caret: 0 none, -1 a closing brace, else
+    // an opening one; index gets its character index. brace and partner
+    // (128 characters each) get the pair's opening and closing strings.
+    int32_t FindBraceInText(int64_t& index, wchar_t* brace, wchar_t* partner, bool gotoFlag);
+    // One line through the active control's matcher (strings reversed when
+    // backward); depth is in/out, position gets the partner's column.
+    bool MatchBraceInText(const wchar_t* text, int64_t length, int64_t& depth, int64_t& position,
+                          const wchar_t* brace, const wchar_t* partner, const struct LineState& state, bool backward);
+    // The offset one character after the partner's found character, scanning
+    // the working file segment by segment from start; -1 when not found.
+    // matchStart (optional) gets the offset where the found string begins.
+    int64_t FindBraceMatchInFile(int64_t start, const wchar_t* brace, int64_t braceLength, const wchar_t* partner,
+                                 int64_t partnerLength, bool backward, int64_t* matchStart = nullptr);
+    // Whether the text from offset on begins inside a block comment (the
+    // search back is bounded); opening and closing get the offsets, -1 none.
+    bool FindBlockCommentInFile(int pane, int32_t language, int64_t offset, int64_t& opening, int64_t& closing,
+                                bool* alternate = nullptr);
+    bool MatchBrace();
+    bool GotoBrace(bool select);
+    // The language in effect at a character index (-1: the caret); -1
+    // without a control.
+    int32_t GetLanguageAtForPane(int pane, int64_t index);
+    int32_t GetLanguageAt(int64_t index) { return GetLanguageAtForPane(m_activePane, index); }
     void OnRevert(wxCommandEvent& event);
     void OnAddBlockComment(wxCommandEvent& event);
     void OnRemoveBlockComment(wxCommandEvent& event);

@@ -50,10 +50,6 @@ bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 // ---- the Hex Insert/Delete dialog ----
 bool zvView::ShowHexInsertDeleteDialog(int& /*choice*/, wxString& /*count*/) { return false; }
 
-// ---- brace matching ----
-void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}
-void zvView::OnGotoBrace(wxCommandEvent& /*event*/) {}
-
 // ---- the fixed-column conversion dialogs ----
 bool zvView::ShowConvertToFixedDialog(ColumnConvertValues& /*values*/) { return false; }
 bool zvView::ShowConvertToDelimitedDialog(ColumnConvertValues& /*values*/) { return false; }
