@@ -1,0 +1,5 @@
+# The view's document commands, document map menu, pane notifications,
+# incremental search and Find Tag, on documents in a real main frame and on
+# views of their own.
+zvx_add_test(test_view_doccmds SOURCES ${ZVX_TEST_DIR}/doccmds_test.cpp LIBS zv_core wx::all DISPLAY)
+zvx_add_test(test_view_findtag SOURCES ${ZVX_TEST_DIR}/findtag_test.cpp LIBS zv_core DISPLAY)
