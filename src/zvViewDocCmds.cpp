@@ -222,9 +222,10 @@ void zvView::OnNextChangedLine(wxCommandEvent& /*event*/)
 
 // ---- the document map's context menu --------------------------------------------------------
 
-int zvView::StepDocumentMapFontSize(int current, bool zoomIn)
+namespace {
+
+int SnapMapFontSize(int size)
 {
-    const int size = current + (zoomIn ? 3 : -3);
     if (size < 4)
         return 3;
     if (size < 7)
@@ -232,8 +233,17 @@ int zvView::StepDocumentMapFontSize(int current, bool zoomIn)
     return 9;
 }
 
+}  // namespace
+
+int zvView::StepDocumentMapFontSize(int current, bool zoomIn)
+{
+    return SnapMapFontSize(current + (zoomIn ? 3 : -3));
+}
+
 void zvView::SetDocumentMapFontSize(int size)
 {
+    // Only the three sizes the map knows are stored.
+    size = SnapMapFontSize(size);
     zvConfig* config = zvConfig::Get();
     if (size == config->m_DocumentMapFontSize)
         return;
