@@ -1157,8 +1157,6 @@ public:
     // -- operations of later units these call (least bodies in zvViewStubs.cpp) --
     // The template in place of [from, to); deferred: as a suggestion that Tab accepts.
     bool InsertTemplateText(class TemplateData* data, int64_t from, int64_t to, bool deferred);
-    // Collapses or expands the fold at the caret's line, or at the line under the point.
-    bool ToggleFold(const wxPoint* point = nullptr);
 
     // -- operations the table calls whose units are not built yet (least
     // bodies in zvViewStubs.cpp) --
@@ -1382,6 +1380,7 @@ public:
     bool OnHideLines();
     bool CollapseAll();
     bool ExpandAll();
+    bool ToggleFold(const wxPoint* point = nullptr);
     bool AddLineComment();
     bool RemoveLineComment();
     bool ToggleReadOnly();

@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -356,8 +357,14 @@ void MarkHiddenRanges(zvView& view, int pane, zvTextCtrl* ctrl)
     const int64_t last = view.GetSegmentLastLineForPane(pane);
     const int64_t textEnd = ctrl->m_textLength;
     bool marked = false;
-    for (const auto& range : doc->GetHiddenRanges()) {
-        if (range.second < first || range.first > last || range.first > range.second)
+    // The ranges are sorted and apart: start at the first that reaches the
+    // loaded lines, stop past them.
+    const auto& ranges = doc->GetHiddenRanges();
+    auto it = std::lower_bound(ranges.begin(), ranges.end(), first,
+                               [](const std::pair<int64_t, int64_t>& r, int64_t line) { return r.second < line; });
+    for (; it != ranges.end() && it->first <= last; ++it) {
+        const auto& range = *it;
+        if (range.second < first || range.first > range.second)
             continue;
         const int64_t top = std::max(range.first, first + 1);
         if (top > range.second || top > last)
