@@ -1136,6 +1136,9 @@ public:
     // Renames the document's file within its folder, never over another
     // file; 1 on success, else 0 (nothing changed).
     static int RenameDocumentFile(zvDocument* doc, const wxString& newName);
+    // The "Rename File" dialog: name in, the typed name out; false when
+    // closed other than by OK.
+    virtual bool AskRenameFileName(wxString& name);
     // After the document's remote file was downloaded again.
     void ReloadKeepingPosition();
     // The document map's font size in every pane of every document.

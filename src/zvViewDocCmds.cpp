@@ -153,6 +153,17 @@ int zvView::RenameDocumentFile(zvDocument* doc, const wxString& newName)
     return 1;
 }
 
+void zvView::OnRenameFile(wxCommandEvent& /*event*/)
+{
+    zvDocument* doc = GetZvDocument();
+    if (!doc)
+        return;
+    wxString name = wxFileName(doc->GetFilename()).GetFullName();
+    if (AskRenameFileName(name))
+        RenameDocumentFile(doc, name);
+    RefocusActivePane();
+}
+
 void zvView::OnRevert(wxCommandEvent& /*event*/)
 {
     zvDocument* doc = GetZvDocument();

@@ -152,7 +152,7 @@ void zvView::OnAutoComplete(wxCommandEvent& /*event*/) {}
 void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
 
 // ---- dialog commands of the view ----
-void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}
+bool zvView::AskRenameFileName(wxString& /*name*/) { return false; }
 void zvView::OnSetSelection(wxCommandEvent& /*event*/) {}
 void zvView::OnWordCount(wxCommandEvent& /*event*/) {}
 void zvView::OnColorPicker(wxCommandEvent& /*event*/) {}

@@ -1,7 +1,10 @@
 // Find Tag on a view of its own: the word at the caret is selected and
 // looked up with a tab behind it in the tag file of the ctags settings; a
 // missing tag file and a lookup that cannot start give their messages.
+// Also the Rename File command with the dialog's answer given.
 #include <gtest/gtest.h>
+
+#include <wx/filename.h>
 
 #include <string>
 #include <vector>
@@ -27,8 +30,16 @@ public:
         wxCommandEvent event(wxEVT_MENU, id);
         return ProcessEvent(event);
     }
+    bool AskRenameFileName(wxString& name) override
+    {
+        offered = name;
+        name = answer;
+        return !answer.empty();
+    }
     std::vector<std::pair<wxString, wxString>> lookups;
     bool starts = true;
+    wxString offered;
+    wxString answer;
 };
 
 class FindTag : public zvtest::ViewTest<TagView> {
@@ -93,6 +104,23 @@ TEST_F(FindTag, NoWordLooksNothingUp)
     view.Send(ID_FIND_TAG);
     EXPECT_TRUE(view.lookups.empty());
     EXPECT_TRUE(asker_.messages.empty());
+}
+
+TEST_F(FindTag, RenameCommandRenamesToTheTypedName)
+{
+    TagView& view = Open("text\n");
+    doc_.SetFilename(wxString::FromUTF8(path_), false);
+    // Closed without a name: nothing happens.
+    view.Send(ID_FILE_RENAME);
+    EXPECT_EQ("work.txt", view.offered);
+    EXPECT_TRUE(wxFileName::FileExists(wxString::FromUTF8(path_)));
+
+    view.answer = "renamed.txt";
+    view.Send(ID_FILE_RENAME);
+    const std::string moved = dir_.file("renamed.txt");
+    EXPECT_EQ(wxString::FromUTF8(moved), doc_.GetFilename());
+    EXPECT_FALSE(wxFileName::FileExists(wxString::FromUTF8(path_)));
+    EXPECT_EQ("text\n", zvtest::ReadFile(moved));
 }
 
 TEST(CtagsListFile, TheSettingOrTagsLstInTheSettingsFolder)
