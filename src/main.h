@@ -580,6 +580,10 @@ public:
     // A (document, offset) pair for the back and forward history.
     void RecordNavigationPosition(class zvView* view, int64_t offset, bool mayUpdate, bool keep, int kind,
                                   bool alwaysUpdate);
+    // The open project's tag file; false when no project names one.
+    bool GetProjectTagFile(wxString& path);
+    // 0 hides the document map of the frame's editors; else shows it.
+    void ShowDocumentMaps(int show);
 
     // ---- event table handlers ----
     void OnActivateViewFrame(wxCommandEvent& event);

@@ -10,7 +10,12 @@
 
 #include <memory>
 
+#include "Generated/zvConfig.h"
 #include "threads/SendMessage.h"
+#include "zvDoc.h"
+#include "zvDocManager.h"
+#include "zvView.h"
+#include "zvx.h"
 
 namespace {
 // The handler owns a notification's record; nothing reads it yet.
@@ -25,6 +30,29 @@ void DropRecord(wxCommandEvent& event)
 void zvMain::RecordNavigationPosition(zvView* /*view*/, int64_t /*offset*/, bool /*mayUpdate*/, bool /*keep*/,
                                       int /*kind*/, bool /*alwaysUpdate*/)
 {
+}
+
+// ---- projects: no project names a tag file yet ----
+bool zvMain::GetProjectTagFile(wxString& path)
+{
+    path.clear();
+    return false;
+}
+
+// ---- the document maps of the frame's editors (until the frame's map command is built) ----
+void zvMain::ShowDocumentMaps(int show)
+{
+    if (zvConfig* config = zvConfig::Get())
+        config->m_DisplayDocMap = show != 0;
+    ZvxApp* app = ZvxApp::Get();
+    wxDocManager* manager = app ? app->GetDocManager() : nullptr;
+    if (!manager)
+        return;
+    for (wxList::compatibility_iterator node = manager->GetDocuments().GetFirst(); node; node = node->GetNext()) {
+        if (auto* doc = dynamic_cast<zvDocument*>(node->GetData()))
+            for (zvView* view : doc->GetViews())
+                view->ApplyDocumentMapSetting();
+    }
 }
 
 // ---- menu commands of the frame's later work ----

@@ -32,6 +32,7 @@ class zvView;
 class zvDocument;
 class wxWebView;
 class zvTextConversion;
+class TemplateData;
 struct zvRewriteOptions;
 struct zvRewriteResult;
 
@@ -1156,6 +1157,34 @@ public:
     void OnNextChangedLine(wxCommandEvent& event);
     void OnDocumentMapCommand(wxCommandEvent& event);
     void OnTemplateTimer(wxTimerEvent& event);
+    // -- document commands, document map and pane notifications (zvViewDocCmds.cpp) --
+    // Renames the document's file within its folder, never over another
+    // file; 1 on success, else 0 (nothing changed).
+    static int RenameDocumentFile(zvDocument* doc, const wxString& newName);
+    // The "Rename File" dialog: name in, the typed name out; false when
+    // closed other than by OK.
+    virtual bool AskRenameFileName(wxString& name);
+    // After the document's remote file was downloaded again.
+    void ReloadKeepingPosition();
+    // The document map's font size in every pane of every document.
+    static void SetDocumentMapFontSize(int size);
+    // Zoom in (+3) or out (-3) from current, snapped to 3, 6 or 9.
+    static int StepDocumentMapFontSize(int current, bool zoomIn);
+    // A fold mark of a pane's margin was clicked.
+    bool ToggleFoldAtPoint(const wxPoint& point);
+    // The application-wide completion candidates; emptied after a choice.
+    static std::vector<std::wstring>& CompletionCandidates();
+    // -- incremental search (zvViewIncSearch.cpp) --
+    // A typed character (8: Backspace) while the search runs; true when
+    // the search took it.
+    bool IncrementalSearchKey(uint32_t c);
+    // -- tag lookup (zvViewTags.cpp) --
+    // Starts the ctags lookup of prefix in the tag file; false when the
+    // lookup thread could not start.
+    virtual bool StartTagLookup(const wxString& tagFile, const wxString& prefix);
+    // -- operations of later units these call (least bodies in zvViewStubs.cpp) --
+    // The template in place of [from, to); deferred: as a suggestion that Tab accepts.
+    bool InsertTemplateText(class TemplateData* data, int64_t from, int64_t to, bool deferred);
 
     // -- operations the table calls whose units are not built yet (least
     // bodies in zvViewStubs.cpp) --
@@ -1638,7 +1667,7 @@ public:
     static wxString WordAroundIndex(const std::wstring& text, int64_t pos, const wchar_t* delimiters,
                                     bool tagChars, int64_t& start);
     // Whether a smart template of the language at the caret has this name.
-    bool FindSmartTemplate(const wxString& word);
+    bool FindSmartTemplate(const wxString& word, class TemplateData** found = nullptr);
     int OnTypedCharAutoComplete(uint32_t c);
     bool IsMultiCaretAllowed() const;
     bool ToggleInsertMode();
@@ -1765,6 +1794,7 @@ protected:
     uint8_t m_incSearchActive = 0;
     uint8_t m_incSearchHeld = 0;
     wxString m_incSearchText;
+    int64_t m_incSearchStart = 0;  // selection start when the search began
     int32_t m_previewMode = 0;
     wxWebView* m_previewWindow = nullptr;
     uint8_t m_xmlManagerShown = 1;

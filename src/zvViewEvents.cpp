@@ -171,9 +171,13 @@ void zvView::OnPaneKillFocus(wxFocusEvent& event)
 
 bool zvView::EndIncrementalSearch()
 {
+    const bool wasActive = m_incSearchActive != 0;
     m_incSearchActive = 0;
     m_incSearchText.clear();
-    // The main frame's status field for the search comes with the frame.
+    // Only the search's own prompt gives way to the idle text.
+    if (wasActive)
+        if (zvMain* frame = GetMainFrame())
+            frame->ResetStatusMessage();
     return true;
 }
 

@@ -377,8 +377,8 @@ bool zvView::DeleteWord(bool right)
 
 int zvView::DeleteChar(bool backwards, bool several, int caret)
 {
-    if (backwards && IsIncrementalSearchActive())
-        return 0;  // the incremental search takes Backspace
+    if (backwards && IncrementalSearchKey(8))
+        return 0;  // the incremental search took Backspace
     zvDocument* doc = GetZvDocument();
     zvTextCtrl* ctrl = GetActiveTextCtrl();
     if (!doc || !ctrl || doc->IsReadOnly())

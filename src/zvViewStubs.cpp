@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Generated/zvConfig.h"
+#include "zvCtagsThread.h"
 #include "zvDoc.h"
 #include "zvTextClipboard.h"
 #include "zvTextCtrl.h"
@@ -44,7 +45,34 @@ bool zvView::AskHardReturnsColumn(int& column)
 }
 
 // ---- smart templates ----
-bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
+bool zvView::FindSmartTemplate(const wxString& /*word*/, TemplateData** found)
+{
+    if (found)
+        *found = nullptr;
+    return false;
+}
+
+// ---- template insertion (the suggestion timer and the completion list call it) ----
+bool zvView::InsertTemplateText(TemplateData* /*data*/, int64_t /*from*/, int64_t /*to*/, bool /*deferred*/)
+{
+    return false;
+}
+
+// ---- the ctags lookup thread: it finds nothing and ends at once ----
+wxString GetCtagsListFile()
+{
+    const wxString stored = zvConfig::Get()->ReadValue("Ctag", "CtagFilePath", "", false);
+    return stored.empty() ? zvConfig::GetConfigDir(true) + "tags.lst" : stored;
+}
+zvCtagsThread::zvCtagsThread(const wxString& tagFile, zvMain* receiver, const wxString& prefix)
+    : m_tagFile(tagFile), m_receiver(receiver), m_prefix(prefix)
+{
+}
+bool zvCtagsThread::Start()
+{
+    delete this;
+    return true;
+}
 
 
 // ---- the Hex Insert/Delete dialog ----
@@ -60,22 +88,6 @@ bool zvView::CountXmlSiblingsOnLine(int64_t /*line*/, int64_t& /*count*/) { retu
 // ---- bookmark name dialog (opened by a right click on a bookmark mark) ----
 bool zvView::EditBookmarkName(int64_t /*offset*/) { return false; }
 
-// ---- view document commands, document map and pane notifications ----
-bool zvView::ToggleReadOnly() { return false; }
-void zvView::OnRevert(wxCommandEvent& /*event*/) {}
-void zvView::OnPrevChangedLine(wxCommandEvent& /*event*/) {}
-void zvView::OnNextChangedLine(wxCommandEvent& /*event*/) {}
-void zvView::OnDocumentMapCommand(wxCommandEvent& /*event*/) {}
-void zvView::OnTemplateTimer(wxTimerEvent& /*event*/) { m_templateWord.clear(); }
-void zvView::OnInsertTextEvent(wxCommandEvent& /*event*/) {}
-void zvView::OnPaneLayoutChanged(wxCommandEvent& event) { event.Skip(); }
-
-// ---- incremental search ----
-void zvView::OnIncrementalSearch(wxCommandEvent& /*event*/) {}
-
-// ---- tag lookup ----
-void zvView::OnFindTag(wxCommandEvent& /*event*/) {}
-
 
 
 // ---- template field keys and the auto-complete command ----
@@ -85,7 +97,7 @@ void zvView::OnAutoComplete(wxCommandEvent& /*event*/) {}
 void zvView::OnBrowserMode(wxCommandEvent& /*event*/) {}
 
 // ---- dialog commands of the view ----
-void zvView::OnRenameFile(wxCommandEvent& /*event*/) {}
+bool zvView::AskRenameFileName(wxString& /*name*/) { return false; }
 void zvView::OnSetSelection(wxCommandEvent& /*event*/) {}
 void zvView::OnWordCount(wxCommandEvent& /*event*/) {}
 void zvView::OnColorPicker(wxCommandEvent& /*event*/) {}

@@ -331,6 +331,10 @@ int zvView::TypeAtCarets(uint32_t c, bool shift)
 
 int zvView::TypeCharWithTags(uint32_t c, bool shift, bool several, int caret)
 {
+    // A running incremental search takes the printable characters (Return
+    // and Escape end it elsewhere); nothing is typed then.
+    if (c >= 32 && c != 127 && IncrementalSearchKey(c))
+        return 1;
     zvDocument* doc = GetZvDocument();
     if (c == 0 || !doc || doc->IsReadOnly())
         return 0;
