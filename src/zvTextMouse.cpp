@@ -516,13 +516,7 @@ void zvTextCtrlOverlay::OnGutterLeftDown(wxMouseEvent& event)
         const int pane = owner->IsSecondPaneCtrl(ctrl) ? 1 : 0;
         if (owner->GetActivePane() != pane)
             owner->SetActivePane(pane);
-        const wxPoint point = event.GetPosition();
-        if (owner->IsWholeFileLoaded()) {
-            owner->ToggleFold(&point);
-        } else {
-            wxBusyCursor busy;
-            owner->ToggleFold(&point);
-        }
+        owner->ToggleFoldAtPoint(event.GetPosition());
         return;
     }
     zvView* view = ctrl->GetView();
