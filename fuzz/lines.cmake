@@ -1,2 +1,4 @@
 # The indentation scan of a line that Enter and typed closing text use.
 zvx_add_fuzzer(fuzz_indentline SOURCES ${ZVX_FUZZ_DIR}/indentline_fuzz.cpp LIBS zv_core)
+# The fold and indent marker scanner over lines of a document.
+zvx_add_fuzzer(fuzz_foldscan SOURCES ${ZVX_FUZZ_DIR}/foldscan_fuzz.cpp LIBS zv_core)

@@ -567,6 +567,30 @@ public:
     static bool ScanLineFolds(wchar_t* text, int64_t length, int64_t& foldColumn, LineState& state,
                               int32_t documentLanguage, const MarkdownSource* markdown, bool embedXml,
                               const std::vector<int64_t>& tabStops);
+    // ---- fold extents in the loaded text (zvTextFoldExtents.cpp) ----
+    // Whether the line text from index opens a fold; foldPosition gets the
+    // index of the last character of its first unmatched open marker.
+    bool FindFoldOpenInLine(int64_t index, int64_t& foldPosition);
+    // The last character of the marker that closes the fold opened at
+    // openPosition (-1 none); nearOnly stops after the next logical line and
+    // then answers true with -1 when the fold goes on.
+    bool FindFoldEnd(int64_t openPosition, int64_t& endPosition, bool nearOnly);
+    // Low byte: whether the visual line starts a foldable block; high 32
+    // bits: a supplied fold end (0 otherwise).
+    int64_t IsFoldStartLine(int64_t row, int64_t& position);
+    // The same for the caret's line, or for the line under a point of the
+    // gutter's fold column (lineNumber -1 when the point misses it).
+    int64_t GetFoldStateAt(int64_t& lineNumber, int64_t& position, const wxPoint* point = nullptr);
+    // IsFoldStartLine for lines of at most 4096 characters.
+    int64_t LineStartsFold(int64_t row);
+    // Hides or shows the loaded rows of document lines first..last; false
+    // when the span misses the loaded lines. The caller recounts.
+    bool SetLineNumbersHidden(int64_t first, int64_t last, bool hide);
+    // Indent mode of a tag language without unindent strings: counts the
+    // elements of a line; depth becomes their net count when it is not 0.
+    static bool ScanTagDepth(wchar_t* text, int64_t length, int64_t& depth, int64_t& column, bool* openSeen,
+                             bool* closeSeen, const LineState& lineStart, bool strict,
+                             const std::vector<int64_t>& tabStops, std::vector<FoldEvent>* events);
     // The fold scanner's test for a line that opens no block (see the .cpp).
     static bool LineOpensNoFold(int32_t kind, const wchar_t* text, int64_t length, bool htmlCheck);
     static TagRecord MakeTagRecord(int32_t closing, const wchar_t* lt, const wchar_t* bufferStart,
@@ -1236,7 +1260,10 @@ public:
     bool GetFoundMatch(int64_t& start, int64_t& end) const;
     // The language's indent and unindent strings in one line: whether it
     // opens or closes an indent; the depth the scan ends at.
-    int ScanIndentMarkers(const wchar_t* text, int64_t length, bool& opens, bool& closes);
+    // Strict (re-indentation) also reports a close followed by an open.
+    int64_t ScanIndentMarkers(const wchar_t* text, int64_t length, bool& opens, bool& closes, bool strict = false,
+                              LineState* lineState = nullptr, int64_t* column = nullptr,
+                              const MarkdownSource* markdown = nullptr);
     // -- completion list and quick-find link
     static wxEventType GetInsertTextEventType();
     bool IsCompletionListShown() const;

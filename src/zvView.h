@@ -26,6 +26,7 @@
 #include "zvx.h"
 
 class zvTextCtrl;
+struct LineState;
 class zvMain;
 class zvView;
 class zvDocument;
@@ -1354,6 +1355,30 @@ public:
     bool OnHideLines();
     bool CollapseAll();
     bool ExpandAll();
+    // ---- folding and hidden lines (zvViewFolding.cpp) ----
+    bool IsFoldingEnabled(int pane);
+    bool SetFoldingShownForPane(int pane, bool on);
+    // Marks document lines first..last hidden or shown in the pane's control.
+    bool RefreshPaneRange(int pane, int64_t firstLine, int64_t lastLine, bool hidden);
+    void RelayoutPane(int pane, bool repaint);
+    // Re-applies the document's hidden ranges to a pane (to every pane of
+    // the view).
+    void RefreshFoldDisplay(int pane);
+    void RefreshFoldDisplayAll();
+    bool HideLines(int64_t header, int64_t end, bool force);
+    bool ShowHiddenLines(int pane, int64_t first, int64_t last, bool keepNested, bool repaint);
+    bool ShowHiddenLinesActive(int64_t first, int64_t last, bool keepNested, bool repaint)
+    {
+        return ShowHiddenLines(m_activePane, first, last, keepNested, repaint);
+    }
+    bool ToggleFold(const wxPoint* point = nullptr);
+    // Scans the working file from the start of a fold's opening line (the
+    // scan of that line begins at column with the fold's depth of 1); the
+    // offset of the line that closes the fold, -1 when none or on failure.
+    int64_t FindFoldEndInFile(int64_t lineOffset, int64_t column, const LineState& state);
+    // Stores the document's hidden ranges with the file's state ("Save
+    // Folding").
+    void StoreHiddenRanges();
     bool AddLineComment();
     bool RemoveLineComment();
     bool ToggleReadOnly();
@@ -1484,7 +1509,7 @@ public:
     // view, which the document model calls ----
     void SetColumnMode(int /*pane*/, bool /*state*/) {}
     void SetPaneHexMode(int /*pane*/, bool /*state*/) {}
-    void ApplyHiddenLines() {}
+    void ApplyHiddenLines() { RefreshFoldDisplayAll(); }
     void ToggleLivePreview(int /*pane*/) {}
     void TrimTrailingSpaces();
     void UpdatePreview() {}

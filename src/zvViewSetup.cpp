@@ -143,7 +143,7 @@ void zvView::ApplyDisplaySettingsForPane(int pane, bool reload)
     ctrl->ShowColumnMarkers(markers);
     if (!markers)
         ctrl->m_fixedMarkerStrip = false;
-    ctrl->SetShowFolding(!hex && doc && doc->HasValidLanguage());
+    ctrl->SetShowFolding(!hex && doc && IsFoldingEnabled(pane));
     if (doc)
         ApplyFileTypeForFileForPane(pane, doc->GetFilename());
     ctrl->RefreshAll();

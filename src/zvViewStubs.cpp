@@ -26,38 +26,6 @@ bool zvView::GotoBookmark(bool /*forward*/, int /*index*/, bool /*select*/) { re
 bool zvView::DeleteAllBookmarkedLines() { return false; }
 bool zvView::OnEditBookmarks() { return false; }
 
-// ---- indent markers of a line (the control's fold and indent scanner) ----
-int zvTextCtrl::ScanIndentMarkers(const wchar_t* /*text*/, int64_t /*length*/, bool& opens, bool& closes)
-{
-    opens = closes = false;
-    return 0;
-}
-
-// ---- the fold marker scanner ----
-bool zvTextCtrl::ScanFoldMarkers(wchar_t* /*text*/, int64_t /*length*/, int64_t& /*depth*/, int64_t& /*column*/,
-                                 bool* openSeen, bool* closeSeen, bool /*indentMode*/, LineState& /*state*/,
-                                 bool /*strict*/, int32_t /*documentLanguage*/, const MarkdownSource* /*markdown*/,
-                                 bool /*embedXml*/, const std::vector<int64_t>& /*tabStops*/,
-                                 std::vector<FoldEvent>* /*events*/)
-{
-    if (openSeen) *openSeen = false;
-    if (closeSeen) *closeSeen = false;
-    return false;
-}
-bool zvTextCtrl::ScanLineFoldsImpl(wchar_t* /*text*/, int64_t /*length*/, int64_t& foldColumn, LineState& /*state*/,
-                                   int32_t /*documentLanguage*/, const MarkdownSource* /*markdown*/,
-                                   bool /*embedXml*/, const std::vector<int64_t>& /*tabStops*/)
-{
-    foldColumn = -1;
-    return false;
-}
-bool zvTextCtrl::ScanLineFolds(wchar_t* text, int64_t length, int64_t& foldColumn, LineState& state,
-                               int32_t documentLanguage, const MarkdownSource* markdown, bool embedXml,
-                               const std::vector<int64_t>& tabStops)
-{
-    return ScanLineFoldsImpl(text, length, foldColumn, state, documentLanguage, markdown, embedXml, tabStops);
-}
-
 // ---- the Go To and HEX Goto dialogs ----
 bool zvView::ShowGoToDialog(GoToDialogData& /*data*/) { return false; }
 bool zvView::ShowHexGoToDialog(wxString& /*text*/) { return false; }
@@ -88,11 +56,6 @@ bool zvView::FindSmartTemplate(const wxString& /*word*/) { return false; }
 void zvView::OnHexEdit(wxCommandEvent& /*event*/) {}
 void zvView::OnHexInsert(wxCommandEvent& /*event*/) {}
 void zvView::OnHexCopy(wxCommandEvent& /*event*/) {}
-
-// ---- code folding and hidden lines ----
-bool zvView::OnHideLines() { return false; }
-bool zvView::CollapseAll() { return false; }
-bool zvView::ExpandAll() { return false; }
 
 // ---- brace matching ----
 void zvView::OnMatchBrace(wxCommandEvent& /*event*/) {}

@@ -337,7 +337,7 @@ void zvView::ScanIndentMarkersForLine(const wchar_t* text, int64_t length, bool&
     zvTextCtrl* ctrl = GetActiveTextCtrl();
     if (!ctrl || !text || length <= 0 || length > kIndentScanLimit)
         return;
-    ctrl->ScanIndentMarkers(text, length, opens, closes);
+    ctrl->ScanIndentMarkers(text, length, opens, closes, true);
 }
 
 void zvView::ScanIndentMarkersOfText(const wchar_t* text, int64_t length, bool& opens, bool& closes, bool allowOpen,
