@@ -50,8 +50,23 @@ bool FoldLineSource::AppendPaneLine(int64_t from, bool& failed)
         failed = true;
         return false;
     }
-    const bool more = m_ctrl->AppendLogicalLineText(m_line, m_paneLine, from, zvCodeFoldingThread::kMaxLineChars);
+    // The loaded text in order, up to and including the next terminator;
+    // the rest of an over-long line is passed over.
+    const int64_t length = std::min<int64_t>(m_ctrl->m_textLength, static_cast<int64_t>(m_ctrl->m_text.size()));
+    int64_t at = from >= 0 ? from : m_paneIndex;
+    at = std::max<int64_t>(0, std::min(at, length));
+    const wchar_t* text = m_ctrl->m_text.data();
+    const wchar_t* end = text + length;
+    const wchar_t* hit = std::find(text + at, end, static_cast<wchar_t>(m_request->terminator));
+    const int64_t stop = hit != end ? (hit - text) + 1 : length;
+    AppendChars(text + at, stop - at);
+    m_paneIndex = stop;
+    const bool more = hit != end && stop < length;
     textCtrlMutex().Unlock();
+    // A terminator at the very end ends this line; the file goes on after
+    // the segment with the next one.
+    if (hit != end && stop >= length)
+        m_paneEndsLine = true;
     return more;
 }
 
@@ -68,12 +83,17 @@ bool FoldLineSource::NextLine(zvFile& file, wchar_t*& line, int64_t& length)
             const bool more = AppendPaneLine(-1, failed);
             if (failed)
                 return false;
-            if (more)
+            // The pane's last line goes on in the file after its segment
+            // (unless the pane's text ended with a terminator).
+            if (!more) {
+                m_filePosition = std::max(m_filePosition, m_segmentEnd);
+                m_ctrl = nullptr;
+                m_segmentStart = m_segmentEnd = -1;
+            }
+            if (more || m_paneEndsLine) {
+                m_paneEndsLine = false;
                 break;
-            // The pane's last line goes on in the file after its segment.
-            m_filePosition = std::max(m_filePosition, m_segmentEnd);
-            m_ctrl = nullptr;
-            m_segmentStart = m_segmentEnd = -1;
+            }
         }
         if (m_blockNext < m_block.size()) {
             const wchar_t* begin = m_block.data() + m_blockNext;
@@ -103,7 +123,6 @@ bool FoldLineSource::NextLine(zvFile& file, wchar_t*& line, int64_t& length)
                 return false;
             const bool exact = best->ctrl->ByteOffsetToIndex(static_cast<int32_t>(m_request->encoding), best->start,
                                                              m_filePosition, index);
-            const int64_t row = exact ? best->ctrl->LineOfIndex(index) : 0;
             textCtrlMutex().Unlock();
             if (!exact)
                 return false;
@@ -112,15 +131,20 @@ bool FoldLineSource::NextLine(zvFile& file, wchar_t*& line, int64_t& length)
             m_ctrl = best->ctrl;
             m_segmentStart = best->start;
             m_segmentEnd = best->end;
-            m_paneLine = row;
+            m_paneIndex = index;
+            m_paneEndsLine = false;
             bool failed = false;
             const bool more = AppendPaneLine(index, failed);
             if (failed)
                 return false;
-            if (more)
+            if (!more) {
+                m_ctrl = nullptr;
+                m_segmentStart = m_segmentEnd = -1;
+            }
+            if (more || m_paneEndsLine) {
+                m_paneEndsLine = false;
                 break;
-            m_ctrl = nullptr;
-            m_segmentStart = m_segmentEnd = -1;
+            }
             continue;
         }
         if (m_filePosition < m_request->fileLength) {

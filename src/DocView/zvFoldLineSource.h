@@ -29,8 +29,8 @@ private:
     // computation is asked to stop meanwhile (the GUI thread may hold the
     // lock while it waits for this thread).
     bool LockText();
-    // Appends the pane's line at m_paneLine from `from`; whether more lines
-    // follow in the pane.
+    // Appends the pane's text from `from` (-1: where the last line ended) up
+    // to and including the next terminator; whether more text follows.
     bool AppendPaneLine(int64_t from, bool& failed);
     void AppendChars(const wchar_t* text, int64_t count);
 
@@ -42,7 +42,8 @@ private:
     zvTextCtrl* m_ctrl = nullptr;
     int64_t m_segmentStart = -1;
     int64_t m_segmentEnd = -1;
-    int64_t m_paneLine = 0;
+    int64_t m_paneIndex = 0;        // the pane's next character to read
+    bool m_paneEndsLine = false;    // the pane's text ended with a terminator
     int64_t m_lastUsedStart = -1;
     std::vector<wchar_t> m_line;
     int64_t m_linesRead = 0;
