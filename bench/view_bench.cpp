@@ -229,6 +229,7 @@ int main(int argc, char** argv)
     if (Wanted("Markdown")) { void BenchMarkdown(int64_t); BenchMarkdown(mib); }
     if (Wanted("Base64")) { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
     if (Wanted("Indents")) { void BenchIndents(zvView&, zvDocument&, const std::string&); BenchIndents(*view, *doc, path); }
+    if (Wanted("FoldThread")) { void BenchFoldThread(const std::string&, int64_t); BenchFoldThread(folder, mib); }
     if (Wanted("LineCommands")) { void BenchLineCommands(zvView&, zvDocument&, const std::string&); BenchLineCommands(*view, *doc, path); }
     view->Detach();
     delete view;
