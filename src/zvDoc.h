@@ -68,7 +68,8 @@ enum : long {
     ZV_DOC_NO_CHANGE_CHECKS = 0x2000,
 };
 
-// One tag record of the tag table (sorted by start line).
+// A fold range as the tag lookups hand it out (value: its place among the
+// ranges by start line).
 struct zvTagRecord {
     int64_t value = 0;
     int64_t startLine = 0;

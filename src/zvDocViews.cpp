@@ -36,7 +36,7 @@ void AddFrame(std::vector<zvMain*>& frames, zvMain* frame)
 // Among candidate records, the one whose flagged column lies at or before
 // column and closest to it; the first on a tie.
 template <class It, class Get>
-bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* record)
+bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* record, const FoldRange* base)
 {
     const FoldRange* best = nullptr;
     int64_t bestDistance = 0;
@@ -57,6 +57,7 @@ bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* recor
         return false;
     if (record) {
         *record = zvTagRecord();
+        record->value = best - base;  // the record's place in the start order
         record->startLine = best->firstLine;
         record->startColumn = best->firstColumn;
         record->startFlag = best->hasStart ? 1 : 0;
@@ -330,7 +331,7 @@ bool zvDocument::FindTagByStart(int64_t& line, int32_t column, zvTagRecord* reco
     auto last = it;
     while (last != ranges.end() && last->firstLine == line)
         ++last;
-    return BestByColumn(it, last, column, StartSide(), record);
+    return BestByColumn(it, last, column, StartSide(), record, ranges.data());
 }
 
 bool zvDocument::FindTagByEnd(int64_t& line, int32_t column, zvTagRecord* record) const
@@ -340,7 +341,7 @@ bool zvDocument::FindTagByEnd(int64_t& line, int32_t column, zvTagRecord* record
                                   [](const FoldRange* r, int64_t l) { return r->lastLine < l; });
     auto last = std::upper_bound(first, byEnd.end(), line,
                                  [](int64_t l, const FoldRange* r) { return l < r->lastLine; });
-    return BestByColumn(first, last, column, EndSide(), record);
+    return BestByColumn(first, last, column, EndSide(), record, m_foldInfo.ranges.data());
 }
 
 void zvDocument::SetFoldData(FoldInfo&& info)
