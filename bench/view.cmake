@@ -4,4 +4,4 @@
 # view_bench*.cpp; main() is in view_bench.cpp.
 file(GLOB _zvx_view_bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/view_bench*.cpp)
 add_executable(zvx-bench-view ${_zvx_view_bench_sources})
-target_link_libraries(zvx-bench-view PRIVATE zv_core)
+target_link_libraries(zvx-bench-view PRIVATE zv_docview zv_core)

@@ -231,6 +231,7 @@ int main(int argc, char** argv)
     if (Wanted("Base64")) { void BenchBase64(zvView&, const std::string&); BenchBase64(*view, path); }
     if (Wanted("Indents")) { void BenchIndents(zvView&, zvDocument&, const std::string&); BenchIndents(*view, *doc, path); }
     if (Wanted("Braces")) { void BenchBraces(const std::string&, int64_t); BenchBraces(folder, mib * 1048576); }
+    if (Wanted("FoldThread")) { void BenchFoldThread(const std::string&, int64_t); BenchFoldThread(folder, mib); }
     if (Wanted("LineCommands")) { void BenchLineCommands(zvView&, zvDocument&, const std::string&); BenchLineCommands(*view, *doc, path); }
     if (Wanted("Hex")) { void BenchHex(zvView&, zvDocument&, const std::string&); BenchHex(*view, *doc, path); }
     if (Wanted("Columns")) { void BenchColumns(zvView&, zvDocument&, const std::string&); BenchColumns(*view, *doc, path); }

@@ -183,11 +183,18 @@ public:
             m_testRecorder->ContentParsing(request);
         StartContentParser(request);
     }
-    void RequestCodeFolding(zvDocument* doc, bool now = false)
-    {
-        if (m_testRecorder)
-            m_testRecorder->CodeFolding(doc, now);
-    }
+    // Asks the folding thread for the document's folds; usePanes: the panes
+    // may hold edits not yet in the working file (mainFolding.cpp).
+    void RequestCodeFolding(zvDocument* doc, bool usePanes = false);
+    // The frame's code-folding thread: made and run with the frame, ended
+    // (asked to exit and waited for) when it closes.
+    bool CreateCodeFoldingThread();
+    void CloseCodeFoldingThread();
+    class zvCodeFoldingThread* GetCodeFoldingThread() const { return m_foldingThread; }
+    // Moves a finished result into its document and refreshes its panes.
+    void OnCodeFoldingDone(wxCommandEvent& event);
+    // Returns once the folding thread no longer reads the control's text.
+    void AbortCodeFoldingFor(class zvTextCtrl* ctrl);
     // An edit that kept the line count: folding and live preview follow
     // once the typing pauses.
     void NoteFoldingChange(zvView* view)
@@ -207,9 +214,8 @@ public:
     bool DecryptFile(const wxString& /*path*/, bool /*flag*/) { return false; }
     // Clean-up after a view closed (view null: a document closed).
     void OnViewClosed(zvView* view, bool flag = false);
-    // The code-folding worker drops a parse of this control (it comes with
-    // the folding thread).
-    void ForgetFoldingControl(class zvTextCtrl* /*ctrl*/) {}
+    // The code-folding worker drops a parse of this control.
+    void ForgetFoldingControl(class zvTextCtrl* ctrl) { AbortCodeFoldingFor(ctrl); }
     void UpdateXmlView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateJsonView(zvDocument* /*doc*/, bool /*a*/ = false, bool /*b*/ = false) {}
     void UpdateGitStatus(const wxString& /*path*/, int /*flags*/ = 0) {}
@@ -1135,6 +1141,7 @@ private:
     bool m_appActive = false;
 
     zvContentParserThread* m_contentParser = nullptr;
+    class zvCodeFoldingThread* m_foldingThread = nullptr;
     std::map<wxString, wxString> m_activeParses;
     wxString m_frameId;
     bool m_closing = false;

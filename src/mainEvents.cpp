@@ -9,6 +9,7 @@
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
 
+#include "DocView/zvCodeFoldingThread.h"
 #include "commands/zvCommandIds.h"
 #include "mainEventTypes.h"
 #include "threads/SendMessage.h"
@@ -60,6 +61,7 @@ wxDEFINE_EVENT(EVT_ACTIVATE_VIEW, wxCommandEvent);
 wxBEGIN_EVENT_TABLE(zvMain, zvMDIParentFrame)
     EVT_COMMAND(wxID_ANY, EVT_STARTUP_COMPLETE, zvMain::OnStartupComplete)
     EVT_COMMAND(wxID_ANY, EVT_FOLDING_RESULT, zvMain::OnFoldingResult)
+    EVT_COMMAND(wxID_ANY, zvEVT_CODEFOLDING_DONE, zvMain::OnCodeFoldingDone)
     EVT_COMMAND(ID_SB_ENCODING, wxEVT_BUTTON, zvMain::ShowStatusEncodingMenu)
     EVT_COMMAND(ID_SB_SYNTAX, wxEVT_BUTTON, zvMain::OnStatusBarSyntax)
     EVT_COMMAND(ID_SB_READONLY, wxEVT_TOGGLEBUTTON, zvMain::OnStatusBarReadOnly)

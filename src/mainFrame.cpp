@@ -143,6 +143,7 @@ bool zvMain::Create(wxWindow* parent, wxWindowID id, const wxString& title, cons
     ZV_LOG << "Create main application window controls." << std::endl;
     CreateStatusBarControls();
     CreateDockableWindows();
+    CreateCodeFoldingThread();
     return true;
 }
 
@@ -472,6 +473,7 @@ void zvMain::OnClose(wxCloseEvent& event)
     SaveLayout();
     SaveColors();
     CloseContentParser();
+    CloseCodeFoldingThread();
     m_closeHandlerRunning = false;
     m_closed = true;
     if (ZvxApp* app = ZvxApp::Get())

@@ -300,13 +300,11 @@ void zvMain::OnUpdateGitStash(wxUpdateUIEvent& /*event*/) {}
 
 // ---- worker and panel notifications: the record is freed ----
 void zvMain::OnStartupComplete(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnFoldingResult(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::ShowStatusEncodingMenu(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnStatusBarSyntax(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnStatusBarReadOnly(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnStatusBarInsert(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnQuickFindResult(wxCommandEvent& event) { DropRecord(event); }
-void zvMain::OnRequestFoldingEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnActivateViewFrame(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnPreferencesEvent(wxCommandEvent& event) { DropRecord(event); }
 void zvMain::OnUpdateAllSettingsEvent(wxCommandEvent& event) { DropRecord(event); }

@@ -18,6 +18,7 @@
 #include "zvLCI.h"
 #include "zvLineIndex.h"
 #include "zvUndo.h"
+#include "zvTextCtrl.h"  // FoldInfo
 #include "zvView.h"
 
 class zvMain;
@@ -67,7 +68,8 @@ enum : long {
     ZV_DOC_NO_CHANGE_CHECKS = 0x2000,
 };
 
-// One tag record of the tag table (sorted by start line).
+// A fold range as the tag lookups hand it out (value: its place among the
+// ranges by start line).
 struct zvTagRecord {
     int64_t value = 0;
     int64_t startLine = 0;
@@ -297,7 +299,13 @@ public:
     void UpdateViewTitles();
     wxString GetFileTypeName() const;
 
-    // Tag lookups over the tag table and its end-line index.
+    // The fold ranges the code-folding thread computed (by start line, with
+    // the end-line order); every pane's control points at them.
+    FoldInfo& GetFoldInfo() { return m_foldInfo; }
+    // Takes over a computed result (moved, not copied) and lets every pane
+    // show it.
+    void SetFoldData(FoldInfo&& info);
+    // Tag lookups over the fold ranges and their end-line order.
     bool FindTagByStart(int64_t& line, int32_t column, zvTagRecord* record) const;
     bool FindTagByEnd(int64_t& line, int32_t column, zvTagRecord* record) const;
 
@@ -485,8 +493,7 @@ protected:
     bool m_changeCheckSuspended = false;
     UndoHistory m_undo;
     int32_t m_saveGeneration = 0;
-    std::vector<zvTagRecord> m_tags;
-    std::vector<const zvTagRecord*> m_tagsByEnd;
+    FoldInfo m_foldInfo;
     std::vector<std::pair<int64_t, int64_t>> m_hiddenRanges;
     zvFile m_file;
     bool m_reverting = false;

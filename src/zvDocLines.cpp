@@ -255,15 +255,23 @@ bool zvDocument::ShiftLineIndex(int64_t offset, int64_t byteDelta, int64_t line,
     if (lineDelta == 0)
         return shifted;
 
-    // Fold records ending at or after the edit line (the end-line index
-    // points into the document's own tag table).
-    auto first = std::lower_bound(m_tagsByEnd.begin(), m_tagsByEnd.end(), line,
-                                  [](const zvTagRecord* r, int64_t l) { return r->endLine < l; });
-    for (auto it = first; it != m_tagsByEnd.end(); ++it) {
-        zvTagRecord* record = const_cast<zvTagRecord*>(*it);
-        record->endLine += lineDelta;
-        if (record->startLine < line)
-            record->startLine += lineDelta;
+    // Fold records move with the lines after the edit: ends from the edit
+    // line on, starts after it (a fold that holds the edit keeps its start).
+    // Lines an edit removed close up at the edit line, which keeps both
+    // orders sorted until the next computation replaces them.
+    auto moved = [&](int64_t at) { return std::max<int64_t>(line, at + lineDelta); };
+    auto first = std::lower_bound(m_foldInfo.byLastLine.begin(), m_foldInfo.byLastLine.end(), line,
+                                  [](const FoldRange* r, int64_t l) { return r->lastLine < l; });
+    for (auto it = first; it != m_foldInfo.byLastLine.end(); ++it) {
+        FoldRange* record = const_cast<FoldRange*>(*it);
+        if (record->hasEnd)
+            record->lastLine = moved(record->lastLine);
+    }
+    auto start = std::upper_bound(m_foldInfo.ranges.begin(), m_foldInfo.ranges.end(), line,
+                                  [](int64_t l, const FoldRange& r) { return l < r.firstLine; });
+    for (auto it = start; it != m_foldInfo.ranges.end(); ++it) {
+        if (it->hasStart)
+            it->firstLine = moved(it->firstLine);
     }
     for (const zvViewPane& pane : GetPaneList())
         pane.RefreshFolding();

@@ -36,13 +36,13 @@ void AddFrame(std::vector<zvMain*>& frames, zvMain* frame)
 // Among candidate records, the one whose flagged column lies at or before
 // column and closest to it; the first on a tie.
 template <class It, class Get>
-bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* record)
+bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* record, const FoldRange* base)
 {
-    const zvTagRecord* best = nullptr;
+    const FoldRange* best = nullptr;
     int64_t bestDistance = 0;
     for (It it = first; it != last; ++it) {
-        const zvTagRecord& r = get(it);
-        uint8_t flag = 0;
+        const FoldRange& r = get(it);
+        bool flag = false;
         int32_t col = 0;
         std::tie(flag, col) = get.Column(r);
         if (!flag || col > column)
@@ -55,21 +55,29 @@ bool BestByColumn(It first, It last, int32_t column, Get get, zvTagRecord* recor
     }
     if (!best)
         return false;
-    if (record)
-        *record = *best;
+    if (record) {
+        *record = zvTagRecord();
+        record->value = best - base;  // the record's place in the start order
+        record->startLine = best->firstLine;
+        record->startColumn = best->firstColumn;
+        record->startFlag = best->hasStart ? 1 : 0;
+        record->endLine = best->lastLine;
+        record->endColumn = best->lastColumn;
+        record->endFlag = best->hasEnd ? 1 : 0;
+    }
     return true;
 }
 
 struct StartSide {
     template <class It>
-    const zvTagRecord& operator()(It it) const { return *it; }
-    std::pair<uint8_t, int32_t> Column(const zvTagRecord& r) const { return {r.startFlag, r.startColumn}; }
+    const FoldRange& operator()(It it) const { return *it; }
+    std::pair<bool, int32_t> Column(const FoldRange& r) const { return {r.hasStart, r.firstColumn}; }
 };
 
 struct EndSide {
     template <class It>
-    const zvTagRecord& operator()(It it) const { return **it; }
-    std::pair<uint8_t, int32_t> Column(const zvTagRecord& r) const { return {r.endFlag, r.endColumn}; }
+    const FoldRange& operator()(It it) const { return **it; }
+    std::pair<bool, int32_t> Column(const FoldRange& r) const { return {r.hasEnd, r.lastColumn}; }
 };
 
 } // namespace
@@ -311,25 +319,38 @@ wxString zvDocument::GetFileTypeName() const
 
 bool zvDocument::FindTagByStart(int64_t& line, int32_t column, zvTagRecord* record) const
 {
-    auto byStart = [](const zvTagRecord& r, int64_t l) { return r.startLine < l; };
-    auto it = std::lower_bound(m_tags.begin(), m_tags.end(), line, byStart);
-    if (it == m_tags.end() || it->startLine != line) {
-        if (it == m_tags.begin())
+    const std::vector<FoldRange>& ranges = m_foldInfo.ranges;
+    auto byStart = [](const FoldRange& r, int64_t l) { return r.firstLine < l; };
+    auto it = std::lower_bound(ranges.begin(), ranges.end(), line, byStart);
+    if (it == ranges.end() || it->firstLine != line) {
+        if (it == ranges.begin())
             return false;
-        line = std::prev(it)->startLine;
-        it = std::lower_bound(m_tags.begin(), it, line, byStart);
+        line = std::prev(it)->firstLine;
+        it = std::lower_bound(ranges.begin(), it, line, byStart);
     }
     auto last = it;
-    while (last != m_tags.end() && last->startLine == line)
+    while (last != ranges.end() && last->firstLine == line)
         ++last;
-    return BestByColumn(it, last, column, StartSide(), record);
+    return BestByColumn(it, last, column, StartSide(), record, ranges.data());
 }
 
 bool zvDocument::FindTagByEnd(int64_t& line, int32_t column, zvTagRecord* record) const
 {
-    auto first = std::lower_bound(m_tagsByEnd.begin(), m_tagsByEnd.end(), line,
-                                  [](const zvTagRecord* r, int64_t l) { return r->endLine < l; });
-    auto last = std::upper_bound(first, m_tagsByEnd.end(), line,
-                                 [](int64_t l, const zvTagRecord* r) { return l < r->endLine; });
-    return BestByColumn(first, last, column, EndSide(), record);
+    const std::vector<const FoldRange*>& byEnd = m_foldInfo.byLastLine;
+    auto first = std::lower_bound(byEnd.begin(), byEnd.end(), line,
+                                  [](const FoldRange* r, int64_t l) { return r->lastLine < l; });
+    auto last = std::upper_bound(first, byEnd.end(), line,
+                                 [](int64_t l, const FoldRange* r) { return l < r->lastLine; });
+    return BestByColumn(first, last, column, EndSide(), record, m_foldInfo.ranges.data());
+}
+
+void zvDocument::SetFoldData(FoldInfo&& info)
+{
+    m_foldInfo.tagLanguage = info.tagLanguage;
+    m_foldInfo.foldByIndent = info.foldByIndent;
+    // Moved vectors keep their buffers: the end order stays valid.
+    m_foldInfo.ranges = std::move(info.ranges);
+    m_foldInfo.byLastLine = std::move(info.byLastLine);
+    for (const zvViewPane& pane : GetPaneList())
+        pane.RefreshFolding();
 }

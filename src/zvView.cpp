@@ -209,7 +209,9 @@ bool zvView::CreatePaneControl(int pane)
     // Panes live in the window's splitter.
     wxWindow* parent = m_frame->GetPaneParent();
     zvTextCtrl* ctrl = new zvTextCtrl();
-    if (!ctrl->Create(this, nullptr, parent, wxID_ANY, wxDefaultPosition, m_frame->GetClientSize(),
+    // The control reads the document's fold ranges where they are kept.
+    zvDocument* foldDoc = GetZvDocument();
+    if (!ctrl->Create(this, foldDoc ? &foldDoc->GetFoldInfo() : nullptr, parent, wxID_ANY, wxDefaultPosition, m_frame->GetClientSize(),
                       wxWANTS_CHARS | wxBORDER_NONE | wxVSCROLL | wxHSCROLL)) {
         delete ctrl;
         return false;

@@ -165,8 +165,11 @@ int zvViewPane::GetCtrlFlag() const
 
 void zvViewPane::RefreshFolding() const
 {
-    if (zvTextCtrl* ctrl = GetTextCtrl())
+    // The line records take the document's fold ranges again, then repaint.
+    if (zvTextCtrl* ctrl = GetTextCtrl()) {
+        ctrl->ApplyFoldInfo(false);
         ctrl->RefreshAll();
+    }
 }
 
 viewData* zvViewPane::GetPaneData() const { return &view->GetPaneData(pane); }

@@ -62,7 +62,9 @@ zvTextCtrl* zvView::CreatePaneControl(wxWindow* parent, const wxString& name, co
         return nullptr;
     const int pane = m_panes[0].textCtrl ? 1 : 0;
     zvTextCtrl* ctrl = new zvTextCtrl();
-    if (!ctrl->Create(this, nullptr, parent, wxID_ANY, wxDefaultPosition, size,
+    // The control reads the document's fold ranges where they are kept.
+    zvDocument* foldDoc = GetZvDocument();
+    if (!ctrl->Create(this, foldDoc ? &foldDoc->GetFoldInfo() : nullptr, parent, wxID_ANY, wxDefaultPosition, size,
                       wxVSCROLL | wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS)) {
         delete ctrl;
         return nullptr;

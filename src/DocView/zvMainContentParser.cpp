@@ -55,6 +55,7 @@ zvMain::zvMain() : m_frameId(qrl_util::GenerateUuid())
 
 zvMain::~zvMain()
 {
+    CloseCodeFoldingThread();
     CloseContentParser();
 }
 

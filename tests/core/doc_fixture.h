@@ -29,15 +29,26 @@ public:
     using zvDocument::m_remote;
     using zvDocument::m_workingFileName;
 
-    // The tag table sorted by start line, the index by end line.
-    void SetTags(std::vector<zvTagRecord> tags)
+    // The fold ranges sorted by start line, the end order by end line.
+    void SetTags(const std::vector<zvTagRecord>& tags)
     {
-        m_tags = std::move(tags);
-        m_tagsByEnd.clear();
-        for (const zvTagRecord& r : m_tags)
-            m_tagsByEnd.push_back(&r);
-        std::stable_sort(m_tagsByEnd.begin(), m_tagsByEnd.end(),
-                         [](const zvTagRecord* a, const zvTagRecord* b) { return a->endLine < b->endLine; });
+        FoldInfo& info = GetFoldInfo();
+        info.ranges.clear();
+        for (const zvTagRecord& t : tags) {
+            FoldRange r;
+            r.firstLine = t.startLine;
+            r.firstColumn = t.startColumn;
+            r.hasStart = t.startFlag != 0;
+            r.lastLine = t.endLine;
+            r.lastColumn = t.endColumn;
+            r.hasEnd = t.endFlag != 0;
+            info.ranges.push_back(r);
+        }
+        info.byLastLine.clear();
+        for (const FoldRange& r : info.ranges)
+            info.byLastLine.push_back(&r);
+        std::stable_sort(info.byLastLine.begin(), info.byLastLine.end(),
+                         [](const FoldRange* a, const FoldRange* b) { return a->lastLine < b->lastLine; });
     }
 };
 

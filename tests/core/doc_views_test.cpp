@@ -68,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Doc, FileTypeName,
 
 // ---- tag lookups ---------------------------------------------------------------
 
-// value, start line, start column, start flag, end line, end column, end flag
+// value, start line, start column, start flag, end line, end column, end flag;
+// a record found tells its place in the start order as its value (here the
+// value less one)
 std::vector<zvTagRecord> Tags()
 {
     return {
@@ -99,7 +101,7 @@ TEST_P(TagByStart, NearestFlaggedColumnOnTheLineOrTheNearestEarlierLine)
     zvTagRecord record;
     EXPECT_EQ(c.found, doc.FindTagByStart(line, c.column, &record));
     if (c.found) {
-        EXPECT_EQ(c.value, record.value);
+        EXPECT_EQ(c.value, record.value + 1);
     }
     EXPECT_EQ(c.lineAfter, line);
 }
@@ -128,7 +130,7 @@ TEST_P(TagByEnd, OnlyTheExactEndLine)
     zvTagRecord record;
     EXPECT_EQ(c.found, doc.FindTagByEnd(line, c.column, &record));
     if (c.found) {
-        EXPECT_EQ(c.value, record.value);
+        EXPECT_EQ(c.value, record.value + 1);
     }
     EXPECT_EQ(c.lineAfter, line);
 }

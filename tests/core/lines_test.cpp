@@ -256,28 +256,36 @@ TEST_F(LinesTest, ShiftMovesFoldRecordsAtAndAfterTheEditLine)
 {
     class FoldDoc : public TextDoc {
     public:
-        void SetTags(std::vector<zvTagRecord> tags)
+        void SetRanges(std::vector<FoldRange> ranges)
         {
-            m_tags = std::move(tags);
-            m_tagsByEnd.clear();
-            for (const zvTagRecord& r : m_tags)
-                m_tagsByEnd.push_back(&r);
+            GetFoldInfo().ranges = std::move(ranges);
+            GetFoldInfo().byLastLine.clear();
+            for (const FoldRange& r : GetFoldInfo().ranges)
+                GetFoldInfo().byLastLine.push_back(&r);
         }
-        const std::vector<zvTagRecord>& Tags() const { return m_tags; }
+        const std::vector<FoldRange>& Tags() { return GetFoldInfo().ranges; }
     };
     FoldDoc doc;
-    zvTagRecord a, b, c;
-    a.startLine = 1, a.endLine = 3;
-    b.startLine = 4, b.endLine = 8;
-    c.startLine = 10, c.endLine = 12;
-    doc.SetTags({a, b, c});
+    FoldRange a, b, c;
+    a.firstLine = 1, a.lastLine = 3;
+    b.firstLine = 4, b.lastLine = 8;
+    c.firstLine = 10, c.lastLine = 12;
+    doc.SetRanges({a, b, c});
     EXPECT_FALSE(doc.ShiftLineIndex(0, 5, 5, 2));  // no index to shift
-    EXPECT_EQ(doc.Tags()[0].startLine, 1);
-    EXPECT_EQ(doc.Tags()[0].endLine, 3);
-    EXPECT_EQ(doc.Tags()[1].startLine, 6);
-    EXPECT_EQ(doc.Tags()[1].endLine, 10);
-    EXPECT_EQ(doc.Tags()[2].startLine, 10);
-    EXPECT_EQ(doc.Tags()[2].endLine, 14);
+    // before the edit line: unchanged
+    EXPECT_EQ(doc.Tags()[0].firstLine, 1);
+    EXPECT_EQ(doc.Tags()[0].lastLine, 3);
+    // holding the edit line: the end moves, the start stays
+    EXPECT_EQ(doc.Tags()[1].firstLine, 4);
+    EXPECT_EQ(doc.Tags()[1].lastLine, 10);
+    // after it: both move
+    EXPECT_EQ(doc.Tags()[2].firstLine, 12);
+    EXPECT_EQ(doc.Tags()[2].lastLine, 14);
+    // lines removed: what lay in them closes up at the edit line, in order
+    EXPECT_FALSE(doc.ShiftLineIndex(0, -5, 5, -8));
+    EXPECT_EQ(doc.Tags()[1].lastLine, 5);
+    EXPECT_EQ(doc.Tags()[2].firstLine, 5);
+    EXPECT_EQ(doc.Tags()[2].lastLine, 6);
 }
 
 // ---- hidden lines ------------------------------------------------------------------
