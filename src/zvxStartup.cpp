@@ -348,6 +348,9 @@ bool ZvxApp::OnInit()
 
             LoadStartupMacroFile();
             m_initializing = false;
+            // Folding requests made while starting were dropped.
+            for (zvMain* frame : CopyMainFrames())
+                frame->RequestCodeFolding(frame->GetActiveDocument());
         }
 
         CQuickFindThread::Get().Start(&m_quickFindStop);
