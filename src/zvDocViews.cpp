@@ -187,7 +187,11 @@ void zvDocument::AdjustOtherPanes(zvView* view, int paneIndex, int64_t start, in
         // behind it follows the change, never landing before start.
         const int64_t caret = pane.GetCaretOffset();
         const int64_t newCaret = caret < start ? caret : std::max(start, caret + byteDelta);
-        pane.ReadSegment(segStart, std::max(segStart, segEnd + byteDelta));
+        // The segment's end moves with the change only when the change ends
+        // inside it; a change running past it (a whole-file rewrite) leaves the
+        // segment its size instead of growing it by the whole difference.
+        const int64_t newEnd = end <= segEnd ? segEnd + byteDelta : segEnd;
+        pane.ReadSegment(segStart, std::max(segStart, newEnd));
         pane.SetCaretOffset(newCaret);
     }
 }

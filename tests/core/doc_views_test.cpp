@@ -341,4 +341,16 @@ TEST_F(Panes, AdjustingKeepsACaretBeforeTheRewrittenRange)
     EXPECT_EQ(900, views_[2]->GetPaneData(0).segmentEnd);
 }
 
+TEST_F(Panes, ARewriteRunningPastASegmentLeavesItItsSize)
+{
+    // A whole-file rewrite that grows the file by far more than a segment
+    // holds must not grow the other panes' segments by the whole difference.
+    views_[1]->SetSegment(0, 0, 1000);
+    views_[2]->SetSegment(0, 500, 1500);
+    doc_->AdjustOtherPanes(views_[0].get(), 0, 0, 4000, 3000, 0);
+    EXPECT_EQ(1000, views_[1]->GetPaneData(0).segmentEnd);
+    EXPECT_EQ(500, views_[2]->GetPaneData(0).segmentStart);
+    EXPECT_EQ(1500, views_[2]->GetPaneData(0).segmentEnd);
+}
+
 } // namespace
