@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchKit.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvLangSyntax.h"
@@ -18,24 +19,9 @@
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
+using namespace benchkit;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void ClearPeak()
-{
-    qrl_util::RunProcess({"sync"});
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 class BraceDoc : public zvDocument {
 public:

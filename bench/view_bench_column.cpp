@@ -10,28 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "BenchKit.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvView.h"
 
+using namespace benchkit;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void ClearPeak()
-{
-    qrl_util::RunProcess({"sync"});
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Runs a tool with its output to a file; its seconds.
 double TimedTo(const std::vector<std::string>& argv, const std::string& output)
@@ -46,14 +32,6 @@ double TimedTo(const std::vector<std::string>& argv, const std::string& output)
     const auto t0 = Clock::now();
     qrl_util::RunProcess({"sh", "-c", line + "> '" + output + "'"});
     return Since(t0);
-}
-
-bool Same(const std::string& a, const std::string& b) { return qrl_util::RunProcess({"cmp", "-s", a, b}).exitCode == 0; }
-
-void Report(const char* what, double seconds, double reference, const char* tool, bool same, long peak)
-{
-    std::printf("%s: %.2f s, %s %.2f s, ratio %.2f, %s, peak RSS %ld KiB\n", what, seconds, tool, reference,
-                seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT BYTES", peak);
 }
 
 } // namespace

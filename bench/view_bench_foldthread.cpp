@@ -8,22 +8,14 @@
 #include <string>
 
 #include "DocView/zvCodeFoldingThread.h"
+#include "BenchKit.h"
 #include "common/Process.h"
 #include "zvBuiltInWordfiles.h"
 #include "zvLangSyntax.h"
 
+using namespace benchkit;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long PeakKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 bool Write(const std::string& path, const std::string& text)
 {
