@@ -17,15 +17,33 @@
 #include <set>
 #include <string>
 
+#include "TestEnv.h"
+
 namespace zvtest {
 
-// Lets the program paint; it runs on meanwhile in its own process.
-inline void LetProgramShow()
+// Lets events run for rounds of 50 ms while a program child works.
+inline void Pause(int rounds)
 {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(50);
     }
+}
+
+// Lets the program paint; it runs on meanwhile in its own process.
+inline void LetProgramShow() { Pause(40); }
+
+// Waits until the file holds the text (a save has landed); its last content.
+inline std::string WaitForFile(const std::string& path, const std::string& wanted)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        text = ReadFile(path);
+        if (text == wanted)
+            return text;
+        Pause(2);
+    }
+    return text;
 }
 
 // Saves the screen as <name>.png under $ZVXROOT/test-screenshots.

@@ -15,25 +15,8 @@
 
 namespace {
 
-void Pause(int rounds)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
-}
-
-std::string WaitForFile(const std::string& path, const std::string& wanted)
-{
-    std::string text;
-    for (int i = 0; i < 100; ++i) {
-        text = zvtest::ReadFile(path);
-        if (text == wanted)
-            return text;
-        Pause(1);
-    }
-    return text;
-}
+using zvtest::Pause;
+using zvtest::WaitForFile;
 
 // Lines of text, 6 MiB in all: the program opens it as text.
 std::string Generate()

@@ -17,26 +17,8 @@
 
 namespace {
 
-void Pause(int rounds)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
-}
-
-// Waits until the file holds the text (a save has landed); its last content.
-std::string WaitForFile(const std::string& path, const std::string& wanted)
-{
-    std::string text;
-    for (int i = 0; i < 100; ++i) {
-        text = zvtest::ReadFile(path);
-        if (text == wanted)
-            return text;
-        Pause(1);
-    }
-    return text;
-}
+using zvtest::Pause;
+using zvtest::WaitForFile;
 
 struct KeyCase {
     const char* name;

@@ -25,6 +25,9 @@
 
 namespace {
 
+using zvtest::Pause;
+using zvtest::WaitForFile;
+
 constexpr int kLines = 1500;  // 25 bytes each: some 40 windows of text
 
 std::string Line(int k)
@@ -67,14 +70,6 @@ long PeakRssKiB(int pid)
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return -1;
-}
-
-void Pause(int rounds)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
 }
 
 TEST(MouseProgram, DragScrollsAndSelectsAndShiftClickSelectsThroughTheFile)

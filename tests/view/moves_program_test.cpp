@@ -17,26 +17,8 @@
 
 namespace {
 
-void Pause(int rounds)
-{
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(50);
-    }
-}
-
-// Waits until the file holds the text; its last content.
-std::string WaitForFile(const std::string& path, const std::string& expected)
-{
-    std::string now;
-    for (int i = 0; i < 100; ++i) {
-        now = zvtest::ReadFile(path);
-        if (now == expected)
-            break;
-        Pause(2);
-    }
-    return now;
-}
+using zvtest::Pause;
+using zvtest::WaitForFile;
 
 TEST(MovesProgram, KeysMoveAndSelectAndOneUndoTakesEachBack)
 {
