@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestEnv.h"
+#include "RefTool.h"
 #include "ViewTestKit.h"
 #include "commands/zvCommandIds.h"
 #include "zvDoc.h"
@@ -27,30 +28,7 @@ extern char** environ;
 
 namespace {
 
-// Runs a reference tool with the file as its input; its output, or "<failed>".
-std::string RunTool(const std::vector<std::string>& args, const std::string& input, const std::string& output)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> envStrings = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
-    std::vector<char*> env;
-    for (std::string& e : envStrings)
-        env.push_back(e.data());
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "<failed>";
-    return zvtest::ReadFile(output);
-}
+using zvtest::RunTool;
 
 // Lines of words, tabs and trailing blanks, upper and lower case, long
 // enough together to be many times the loaded text.
