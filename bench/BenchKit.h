@@ -18,9 +18,21 @@ using Clock = std::chrono::steady_clock;
 
 inline double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Peak resident size since the last ClearPeak, in KiB.
+// Peak resident size since the last ClearPeak, in KiB: VmHWM, which writing
+// 5 to clear_refs resets (the rusage maximum also keeps what exited threads
+// saw, so it cannot be reset).
 inline long PeakKiB()
 {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;

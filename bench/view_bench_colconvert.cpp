@@ -10,37 +10,15 @@
 #include <fstream>
 #include <string>
 
+#include "BenchKit.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
+using namespace benchkit;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long HighWaterKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-void ResetHighWater()
-{
-    qrl_util::RunProcess({"sync"});
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 class CsvBenchDoc : public zvDocument {
 public:
@@ -103,12 +81,7 @@ bool GenerateCsv(const std::string& path, int64_t bytes)
 void Report(const char* what, double seconds, double reference, const char* tool, bool same)
 {
     std::printf("columns: %s in %.2f s, %s %.2f s, ratio %.2f, %s; peak RSS %ld KiB\n", what, seconds, tool,
-                reference, seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT", HighWaterKiB());
-}
-
-bool SameFiles(const std::string& a, const std::string& b)
-{
-    return qrl_util::RunProcess({"cmp", "-s", a, b}).exitCode == 0;
+                reference, seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT", PeakKiB());
 }
 
 }  // namespace
@@ -138,10 +111,10 @@ void BenchFixedColumns(const std::string& folder, int64_t bytes)
         doc->BuildLineIndex(doc->GetBOMSize());
         view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
         wxYield();
-        ResetHighWater();
+        ClearPeak();
         std::printf("columns: %lld bytes of CSV; resident before the conversions %ld KiB\n", (long long)bytes,
-                    HighWaterKiB());
-        ResetHighWater();
+                    PeakKiB());
+        ClearPeak();
         auto t0 = Clock::now();
         view->ConvertToFixedColumns(",", "10,16,9,6", false, true, true);
         const double seconds = Since(t0);
@@ -152,16 +125,16 @@ void BenchFixedColumns(const std::string& folder, int64_t bytes)
                               "< \"$1\" > \"$2\"",
                               "sh", source, expected});
         const double reference = Since(t0);
-        Report("to fixed columns", seconds, reference, "awk", SameFiles(path, expected));
+        Report("to fixed columns", seconds, reference, "awk", Same(path, expected));
 
-        ResetHighWater();
+        ClearPeak();
         t0 = Clock::now();
         view->ConvertToCharDelimited(",", "10,16,9,6");
         const double back = Since(t0);
         qrl_util::RunProcess({"sync"});
         t0 = Clock::now();
         qrl_util::RunProcess({"cp", source, expected});
-        Report("back to delimited", back, Since(t0), "cp", SameFiles(path, source));
+        Report("back to delimited", back, Since(t0), "cp", Same(path, source));
     }
     view->Detach();
     delete view;

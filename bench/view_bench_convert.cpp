@@ -11,38 +11,15 @@
 #include <fstream>
 #include <string>
 
+#include "BenchKit.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
+using namespace benchkit;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// VmHWM, which writing 5 to clear_refs resets between measurements.
-long HighWaterKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-void ResetHighWater()
-{
-    qrl_util::RunProcess({"sync"});
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 double Shell(const std::string& command, const std::string& in, const std::string& out)
 {
@@ -112,12 +89,7 @@ bool GenerateTabbed(const std::string& path, int64_t bytes)
 void Report(const char* what, double seconds, double reference, const char* tool, bool same)
 {
     std::printf("convert: %s in %.2f s, %s %.2f s, ratio %.2f, %s; peak RSS %ld KiB\n", what, seconds, tool,
-                reference, seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT", HighWaterKiB());
-}
-
-bool SameFiles(const std::string& a, const std::string& b)
-{
-    return qrl_util::RunProcess({"cmp", "-s", a, b}).exitCode == 0;
+                reference, seconds / std::max(reference, 1e-9), same ? "same bytes" : "DIFFERENT", PeakKiB());
 }
 
 }  // namespace
@@ -149,17 +121,17 @@ void BenchConversions(const std::string& folder, int64_t bytes)
         view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
         wxYield();
 
-        ResetHighWater();
+        ClearPeak();
         std::printf("convert: %lld bytes with tabs and trailing blanks; resident before the conversions %ld KiB\n",
-                    (long long)bytes, HighWaterKiB());
-        ResetHighWater();
+                    (long long)bytes, PeakKiB());
+        ClearPeak();
         auto t0 = Clock::now();
         view->TabsToSpaces();
         double seconds = Since(t0);
         double reference = Shell("expand -t4", source, expected);
-        Report("tabs to spaces", seconds, reference, "expand -t4", SameFiles(path, expected));
+        Report("tabs to spaces", seconds, reference, "expand -t4", Same(path, expected));
 
-        ResetHighWater();
+        ClearPeak();
         t0 = Clock::now();
         doc->UndoOrRedo(view, true);
         seconds = Since(t0);
@@ -167,31 +139,31 @@ void BenchConversions(const std::string& folder, int64_t bytes)
         t0 = Clock::now();
         qrl_util::RunProcess({"cp", source, expected});
         reference = Since(t0);
-        Report("undo of tabs to spaces", seconds, reference, "cp", SameFiles(path, source));
+        Report("undo of tabs to spaces", seconds, reference, "cp", Same(path, source));
 
-        ResetHighWater();
+        ClearPeak();
         t0 = Clock::now();
         view->TrimTrailingSpaces();
         seconds = Since(t0);
         reference = Shell("sed 's/[ \t]*$//'", source, expected);
-        Report("trim trailing spaces", seconds, reference, "sed", SameFiles(path, expected));
+        Report("trim trailing spaces", seconds, reference, "sed", Same(path, expected));
         qrl_util::RunProcess({"cp", expected, source});
 
-        ResetHighWater();
+        ClearPeak();
         view->SetSelectionForPane(0, 0, view->GetDocumentLength());
         t0 = Clock::now();
         view->ToUpper();
         seconds = Since(t0);
         reference = Shell("LC_ALL=C tr a-z A-Z", source, expected);
-        Report("upper case of all", seconds, reference, "tr", SameFiles(path, expected));
+        Report("upper case of all", seconds, reference, "tr", Same(path, expected));
 
-        ResetHighWater();
+        ClearPeak();
         view->SetSelectionForPane(0, 0, 0);
         t0 = Clock::now();
         view->WrapToReturn(30);
         seconds = Since(t0);
         std::printf("convert: wrap to return at column 30 in %.2f s, %lld bytes after; peak RSS %ld KiB\n",
-                    seconds, (long long)view->GetDocumentLength(), HighWaterKiB());
+                    seconds, (long long)view->GetDocumentLength(), PeakKiB());
     }
     view->Detach();
     delete view;
