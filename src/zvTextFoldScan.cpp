@@ -91,6 +91,12 @@ struct MarkerList {
             const int32_t n = static_cast<int32_t>(std::wcslen(buffer.data()));
             if (n <= 0)
                 continue;
+            // A string listed twice would count twice at one place.
+            bool listed = false;
+            for (size_t k = 0; k < items.size() && !listed; ++k)
+                listed = lengths[k] == n && std::wmemcmp(items[k].data(), buffer.data(), size_t(n)) == 0;
+            if (listed)
+                continue;
             items.push_back(buffer);
             lengths.push_back(n);
         }

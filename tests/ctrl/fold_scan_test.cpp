@@ -172,6 +172,16 @@ TEST_F(FoldScanTest, IgnoreStringSuppressesTheLine)
     EXPECT_TRUE(LineFolds(lang, L"s = \"{}\"; {", column));
 }
 
+TEST_F(FoldScanTest, AStringListedTwiceCountsOnce)
+{
+    LanguageDefinition def = CLike();
+    def.openFoldStrings = langtest::Chars(L"\"{\" \"{\"");
+    def.closeFoldStrings = langtest::Chars(L"\"}\" \"}\"");
+    const int32_t lang = AddKindLanguage(def, 1);
+    EXPECT_EQ(1, ScanLine(lang, L"if (a) {").depth);
+    EXPECT_EQ(-1, ScanLine(lang, L"}").depth);
+}
+
 TEST_F(FoldScanTest, CommentFoldStringsCountOnlyInComments)
 {
     LanguageDefinition def = CLike();
