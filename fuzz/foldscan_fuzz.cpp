@@ -1,7 +1,9 @@
 // Fuzzes the fold and indent marker scanner over lines of document text with
 // fold, ignore and comment fold strings from a wordfile, in every language
 // kind: it stays inside the line, leaves its terminator in place, moves the
-// depth by at most one per character and reports a column on the line.
+// depth by at most once per character and listed string, and reports a
+// column on the line.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (kind > 0 && kind < kLanguageKindCount)
         table.kindLanguage[kind] = language;
 
+    int64_t listed = 1;
+    for (const std::string* part : {&parts[1], &parts[2], &parts[4]})
+        listed += static_cast<int64_t>(std::count(part->begin(), part->end(), '\n')) + 1;
     const std::vector<int64_t> tabs{4};
     const bool indent = (flags & 4) != 0;
     const bool strict = (flags & 8) != 0;
@@ -123,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (line[size_t(length)] != 0 || line[size_t(length) + 1] != L'!')
             Fail("the scanner wrote past the line");
         const int64_t moved = depth > startDepth ? depth - startDepth : startDepth - depth;
-        if (length > 0 && moved > length + 1 && !(indent && moved <= length + 1 + std::abs(startDepth)))
+        // Every occurrence of every listed string counts, so overlapping
+        // strings ("ab" and "b") may count more than once at one character.
+        if (length > 0 && moved > (length + 1) * listed && !(indent && moved <= length + 1 + std::abs(startDepth)))
             Fail("the depth moved more than once per character");
         if (length > 0 && (column < 0 || column > std::max<int64_t>(length + 1, startColumn + 1)))
             Fail("the column left the line");
