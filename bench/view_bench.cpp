@@ -21,15 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
+#include "BenchView.h"
 #include "Generated/zvConfig.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
 #include "zvView.h"
 
+using namespace benchkit;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // ZVX_BENCH=Name,Name... runs only those measurements (Paging among them).
 bool Wanted(const char* name)
@@ -46,74 +49,14 @@ public:
     bool OnInit() override { return true; }
 };
 
-class BenchDoc : public zvDocument {
-public:
-    bool OpenFile(const std::string& path)
-    {
-        SetEncoding(4);
-        m_lineTerminator = ZV_EOL_LF;
-        return GetFile().Open(wxString::FromUTF8(path).wc_str(), wxFile::read_write);
-    }
-};
-
-class BenchView : public zvView {
-public:
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-};
-
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-long PeakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void ResetPeak()
-{
-    qrl_util::RunProcess({"sync"});
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Lines of 40 characters with their line number, written a MiB at a time.
 bool Generate(const std::string& path, int64_t bytes)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::string block;
-    int64_t written = 0;
-    int64_t line = 0;
-    char row[64];
-    while (written < bytes) {
-        block.clear();
-        while (block.size() < 1048576 && written + int64_t(block.size()) < bytes) {
-            std::snprintf(row, sizeof row, "%012lld the quick brown fox jumps\n", (long long)line++);
-            block += row;
-        }
-        if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) {
-            std::fclose(f);
-            return false;
-        }
-        written += int64_t(block.size());
-    }
-    return std::fclose(f) == 0;
+    return WriteLines(path, bytes, [](long long line, std::string& block) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%012lld the quick brown fox jumps\n", line);
+        block += row;
+    });
 }
 
 } // namespace
@@ -157,10 +100,10 @@ int main(int argc, char** argv)
     ctrl->SetSize(view->GetFrame()->GetClientSize());
     wxYield();
 
-    ResetPeak();
+    ClearPeak();
     auto t0 = Clock::now();
     doc->BuildLineIndex(doc->GetBOMSize());
-    const double indexSeconds = Seconds(t0);
+    const double indexSeconds = Since(t0);
     const int64_t lines = doc->GetLineIndex() ? doc->GetLineIndex()->lineCount + 1 : 1;
     const int64_t pageLines = std::max<int64_t>(1, ctrl->GetRenderer().m_visibleRows);
     const int64_t pages = (lines + pageLines - 1) / pageLines;
@@ -169,7 +112,7 @@ int main(int argc, char** argv)
                 (long long)mib, (long long)lines, (long long)pageLines, (long long)pages, indexSeconds);
 
     if (Wanted("Paging")) {
-        ResetPeak();
+        ClearPeak();
         int64_t shown = 0;
         int64_t failed = 0;
         int64_t mostLoaded = 0;
@@ -186,12 +129,12 @@ int main(int argc, char** argv)
             if (last)
                 break;
         }
-        const double pageSeconds = Seconds(t0);
+        const double pageSeconds = Since(t0);
         std::printf("paging: %lld pages shown (every %lld. page, the last included) in %.2f s, %.0f pages/s, "
                     "%lld failed; most characters loaded %lld; last segment [%lld, %lld) of %lld; peak RSS %ld KiB\n",
                     (long long)shown, (long long)stride, pageSeconds, double(shown) / std::max(pageSeconds, 1e-9),
                     (long long)failed, (long long)mostLoaded, (long long)view->GetPaneData(0).segmentStart,
-                    (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakRssKiB());
+                    (long long)view->GetPaneData(0).segmentEnd, (long long)doc->GetFileLength(), PeakKiB());
 
     }
     if (Wanted("PaneOps")) { void BenchPaneOps(zvView*, zvTextCtrl*); BenchPaneOps(view, ctrl); }
@@ -200,15 +143,15 @@ int main(int argc, char** argv)
     const wchar_t typed = L'#';
     ctrl->InsertText(&typed, 1, 5, 5, false, 0);
     ctrl->SetChanged(true);
-    ResetPeak();
+    ClearPeak();
     t0 = Clock::now();
     const bool written = doc->WritePendingPaneEdits();
-    const double writeSeconds = Seconds(t0);
-    const long writePeak = PeakRssKiB();
+    const double writeSeconds = Since(t0);
+    const long writePeak = PeakKiB();
     qrl_util::RunProcess({"sync"});
     t0 = Clock::now();
     qrl_util::RunProcess({"cp", path, copy});
-    const double cpSeconds = Seconds(t0);
+    const double cpSeconds = Since(t0);
     char head[8] = {0};
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fread(head, 1, 6, f);

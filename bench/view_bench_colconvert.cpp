@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BenchKit.h"
+#include "BenchView.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
@@ -20,62 +21,16 @@ using namespace benchkit;
 
 namespace {
 
-class CsvBenchDoc : public zvDocument {
-public:
-    bool OpenFile(const std::string& path)
-    {
-        SetEncoding(4);
-        m_lineTerminator = ZV_EOL_LF;
-        return GetFile().Open(wxString::FromUTF8(path).wc_str(), wxFile::read_write);
-    }
-};
-
-class CsvBenchView : public zvView {
-public:
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-};
-
 // Lines of four fields: a number, a word, an amount and a code.
 bool GenerateCsv(const std::string& path, int64_t bytes)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
     const char* words[] = {"alpha", "beta", "gamma delta", "x", "quick brown fox"};
-    std::string block;
-    int64_t written = 0;
-    long long line = 0;
-    char row[128];
-    while (written < bytes) {
-        block.clear();
-        while (block.size() < 1048576 && written + int64_t(block.size()) < bytes) {
-            std::snprintf(row, sizeof row, "%lld,%s,%lld.%02lld,C%04lld\n", line, words[line % 5], line % 99991,
-                          line % 100, line % 7919);
-            ++line;
-            block += row;
-        }
-        if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) {
-            std::fclose(f);
-            return false;
-        }
-        written += int64_t(block.size());
-    }
-    return std::fclose(f) == 0;
+    return WriteLines(path, bytes, [&](long long line, std::string& block) {
+        char row[128];
+        std::snprintf(row, sizeof row, "%lld,%s,%lld.%02lld,C%04lld\n", line, words[line % 5], line % 99991,
+                      line % 100, line % 7919);
+        block += row;
+    });
 }
 
 void Report(const char* what, double seconds, double reference, const char* tool, bool same)
@@ -96,21 +51,9 @@ void BenchFixedColumns(const std::string& folder, int64_t bytes)
         return;
     }
     qrl_util::RunProcess({"cp", path, source});
-    auto* doc = new CsvBenchDoc();
-    auto* view = new CsvBenchView();
-    if (!doc->OpenFile(path)) {
-        delete view;
-        delete doc;
-        return;
-    }
-    view->Attach(doc);
-    view->SetFrame(new zvMDIChildFrame(nullptr, "columns bench"));
-    view->GetFrame()->SetClientSize(1000, 700);
-    view->GetFrame()->Show();
-    if (view->CreatePaneControl(0)) {
-        doc->BuildLineIndex(doc->GetBOMSize());
-        view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
-        wxYield();
+    OpenedFile opened;
+    if (opened.Open(path, "columns bench")) {
+        BenchView* view = opened.view;
         ClearPeak();
         std::printf("columns: %lld bytes of CSV; resident before the conversions %ld KiB\n", (long long)bytes,
                     PeakKiB());
@@ -136,9 +79,6 @@ void BenchFixedColumns(const std::string& folder, int64_t bytes)
         qrl_util::RunProcess({"cp", source, expected});
         Report("back to delimited", back, Since(t0), "cp", Same(path, source));
     }
-    view->Detach();
-    delete view;
-    doc->GetFile().Close();
-    delete doc;
+    opened.Close();
     qrl_util::RunProcess({"rm", "-f", path, source, expected});
 }

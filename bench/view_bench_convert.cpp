@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchKit.h"
+#include "BenchView.h"
 #include "common/Process.h"
 #include "zvDoc.h"
 #include "zvTextCtrl.h"
@@ -29,61 +30,14 @@ double Shell(const std::string& command, const std::string& in, const std::strin
     return Since(t0);
 }
 
-class ConvertBenchDoc : public zvDocument {
-public:
-    bool OpenFile(const std::string& path)
-    {
-        SetEncoding(4);
-        m_lineTerminator = ZV_EOL_LF;
-        return GetFile().Open(wxString::FromUTF8(path).wc_str(), wxFile::read_write);
-    }
-};
-
-class ConvertBenchView : public zvView {
-public:
-    void Attach(wxDocument* doc)
-    {
-        m_viewDocument = doc;
-        doc->GetViews().Append(this);
-    }
-    void Detach()
-    {
-        RemovePane(nullptr);
-        if (m_frame) {
-            m_frame->Destroy();
-            m_frame = nullptr;
-        }
-        if (m_viewDocument)
-            m_viewDocument->GetViews().DeleteObject(this);
-        m_viewDocument = nullptr;
-    }
-    void SetTabs() { m_tabStops = {4}; }
-};
-
 bool GenerateTabbed(const std::string& path, int64_t bytes)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::string block;
-    int64_t written = 0;
-    long long line = 0;
-    char row[96];
-    while (written < bytes) {
-        block.clear();
-        while (block.size() < 1048576 && written + int64_t(block.size()) < bytes) {
-            std::snprintf(row, sizeof row, "%010lld\tthe quick\tbrown fox  \tjumps over %s\n", line,
-                          line % 3 == 0 ? "it  \t " : "it");
-            ++line;
-            block += row;
-        }
-        if (std::fwrite(block.data(), 1, block.size(), f) != block.size()) {
-            std::fclose(f);
-            return false;
-        }
-        written += int64_t(block.size());
-    }
-    return std::fclose(f) == 0;
+    return WriteLines(path, bytes, [](long long line, std::string& block) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%010lld\tthe quick\tbrown fox  \tjumps over %s\n", line,
+                      line % 3 == 0 ? "it  \t " : "it");
+        block += row;
+    });
 }
 
 void Report(const char* what, double seconds, double reference, const char* tool, bool same)
@@ -104,22 +58,9 @@ void BenchConversions(const std::string& folder, int64_t bytes)
         return;
     }
     qrl_util::RunProcess({"cp", path, source});
-    auto* doc = new ConvertBenchDoc();
-    auto* view = new ConvertBenchView();
-    if (!doc->OpenFile(path)) {
-        delete view;
-        delete doc;
-        return;
-    }
-    view->Attach(doc);
-    view->SetFrame(new zvMDIChildFrame(nullptr, "convert bench"));
-    view->GetFrame()->SetClientSize(1000, 700);
-    view->GetFrame()->Show();
-    if (view->CreatePaneControl(0)) {
-        view->SetTabs();
-        doc->BuildLineIndex(doc->GetBOMSize());
-        view->LoadSegmentForPane(0, 0, view->GetPaneData(0).segmentLength);
-        wxYield();
+    OpenedFile opened;
+    if (opened.Open(path, "convert bench", true)) {
+        BenchView* view = opened.view;
 
         ClearPeak();
         std::printf("convert: %lld bytes with tabs and trailing blanks; resident before the conversions %ld KiB\n",
@@ -133,7 +74,7 @@ void BenchConversions(const std::string& folder, int64_t bytes)
 
         ClearPeak();
         t0 = Clock::now();
-        doc->UndoOrRedo(view, true);
+        opened.doc->UndoOrRedo(view, true);
         seconds = Since(t0);
         qrl_util::RunProcess({"sync"});
         t0 = Clock::now();
@@ -165,9 +106,6 @@ void BenchConversions(const std::string& folder, int64_t bytes)
         std::printf("convert: wrap to return at column 30 in %.2f s, %lld bytes after; peak RSS %ld KiB\n",
                     seconds, (long long)view->GetDocumentLength(), PeakKiB());
     }
-    view->Detach();
-    delete view;
-    doc->GetFile().Close();
-    delete doc;
+    opened.Close();
     qrl_util::RunProcess({"rm", "-f", path, source, expected});
 }
