@@ -447,6 +447,22 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
             e.removedSize = int32_t(n);
             removedFacts = FactsOfWide(h.removedTexts.data() + h.removedTop - n - 1, n);
         };
+        // A large removal is kept as the file's own bytes in a spill file
+        // instead of in memory; false (reported) when it cannot be.
+        auto spillRemoved = [&](int64_t from, int64_t to, const char* failure) {
+            WriteAllPendingPaneEdits();
+            const uint64_t id = SpillWorkingRange(from, to, &removedFacts);
+            if (id == 0) {
+                UndoMemoryFailure(__LINE__, failure);
+                return false;
+            }
+            const uint64_t bytes = uint64_t(to - from);
+            const uint32_t item[4] = {uint32_t(id), uint32_t(id >> 32), uint32_t(bytes), uint32_t(bytes >> 32)};
+            PushUndoItem(h.removedTexts, h.removedTop, item, sizeof item, 5);
+            e.removedSize = 4;
+            e.flags |= UNDO_FLAG_REMOVED_SPILLED;
+            return true;
+        };
         auto pushHex = [&](std::vector<uint32_t>& stack, int64_t& top, const void* bytes, int64_t count) {
             const int64_t words = (count + 4) / 4 + 2;
             std::vector<uint8_t> item(size_t(words) * 4, 0);
@@ -498,20 +514,8 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
                 }
                 if (to > from) {
                     if (to - from >= kUndoSpillBytes) {
-                        // A large removal is kept as the file's own bytes in a
-                        // spill file instead of as wide characters in memory.
-                        WriteAllPendingPaneEdits();
-                        const uint64_t id = SpillWorkingRange(from, to, &removedFacts);
-                        if (id == 0) {
-                            UndoMemoryFailure(__LINE__, "Undo: the removed text could not be kept.");
+                        if (!spillRemoved(from, to, "Undo: the removed text could not be kept."))
                             return false;
-                        }
-                        const uint64_t bytes = uint64_t(to - from);
-                        const uint32_t item[4] = {uint32_t(id), uint32_t(id >> 32), uint32_t(bytes),
-                                                  uint32_t(bytes >> 32)};
-                        PushUndoItem(h.removedTexts, h.removedTop, item, sizeof item, 5);
-                        e.removedSize = 4;
-                        e.flags |= UNDO_FLAG_REMOVED_SPILLED;
                     } else {
                         std::vector<wchar_t> removed;
                         int64_t got = 0;
@@ -542,20 +546,8 @@ bool zvDocument::RecordUndoEntry(wxView* view, int32_t type, int64_t position, c
                         std::swap(from, to);
                 }
                 if (to > from && to - from >= kUndoSpillBytes) {
-                    // A large hex removal stays in a spill file, as in text
-                    // mode, instead of being held in memory.
-                    WriteAllPendingPaneEdits();
-                    const uint64_t id = SpillWorkingRange(from, to, &removedFacts);
-                    if (id == 0) {
-                        UndoMemoryFailure(__LINE__, "Undo: the removed bytes could not be kept.");
+                    if (!spillRemoved(from, to, "Undo: the removed bytes could not be kept."))
                         return false;
-                    }
-                    const uint64_t bytes = uint64_t(to - from);
-                    const uint32_t item[4] = {uint32_t(id), uint32_t(id >> 32), uint32_t(bytes),
-                                              uint32_t(bytes >> 32)};
-                    PushUndoItem(h.removedTexts, h.removedTop, item, sizeof item, 5);
-                    e.removedSize = 4;
-                    e.flags |= UNDO_FLAG_REMOVED_SPILLED;
                     e.restoreSelection = restoreSelection;
                     e.forward = v->IsForwardSelection(0);
                 } else if (to > from) {
