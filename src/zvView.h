@@ -1113,6 +1113,18 @@ public:
     // search back is bounded); opening and closing get the offsets, -1 none.
     bool FindBlockCommentInFile(int pane, int32_t language, int64_t offset, int64_t& opening, int64_t& closing,
                                 bool* alternate = nullptr);
+    // The brace string at (or next to) the active pane's caret, with its
+    // partner, after the pane's edits reached the file.
+    struct CaretBrace {
+        int32_t direction = 0;  // -1 a closing brace (search back), 1 an opening one
+        int64_t index = -1;     // character index in the loaded text
+        int64_t offset = -1;    // its file offset
+        wchar_t brace[128] = {};
+        wchar_t partner[128] = {};
+        int64_t braceLength = 0;
+        int64_t partnerLength = 0;
+    };
+    bool FindCaretBrace(bool gotoFlag, CaretBrace& found);
     bool MatchBrace();
     bool GotoBrace(bool select);
     // The language in effect at a character index (-1: the caret); -1

@@ -549,7 +549,7 @@ int64_t zvView::FindBraceMatchInFile(int64_t start, const wchar_t* braceText, in
     return -1;
 }
 
-bool zvView::MatchBrace()
+bool zvView::FindCaretBrace(bool gotoFlag, CaretBrace& found)
 {
     const int pane = m_activePane;
     zvDocument* doc = GetZvDocument();
@@ -558,17 +558,30 @@ bool zvView::MatchBrace()
         return false;
     if (!doc->WritePendingPaneEdits())
         return false;
-    int64_t index = -1;
-    wchar_t brace[128];
-    wchar_t partner[128];
-    const int32_t direction = FindBraceInText(index, brace, partner, false);
-    if (direction == 0 || index < 0)
+    if (gotoFlag && ctrl->GetMainCaret().virtualColumns > 0)
         return false;
-    const int64_t braceLength = static_cast<int64_t>(std::wcslen(brace));
-    const int64_t partnerLength = static_cast<int64_t>(std::wcslen(partner));
-    const int64_t offset = CharIndexToOffsetForPane(pane, index);
-    if (offset < 0)
+    found.direction = FindBraceInText(found.index, found.brace, found.partner, gotoFlag);
+    if (found.direction == 0 || found.index < 0)
         return false;
+    found.braceLength = static_cast<int64_t>(std::wcslen(found.brace));
+    found.partnerLength = static_cast<int64_t>(std::wcslen(found.partner));
+    found.offset = CharIndexToOffsetForPane(pane, found.index);
+    return found.offset >= 0;
+}
+
+bool zvView::MatchBrace()
+{
+    const int pane = m_activePane;
+    CaretBrace b;
+    if (!FindCaretBrace(false, b))
+        return false;
+    const int32_t direction = b.direction;
+    const int64_t index = b.index;
+    const int64_t offset = b.offset;
+    const wchar_t* brace = b.brace;
+    const wchar_t* partner = b.partner;
+    const int64_t braceLength = b.braceLength;
+    const int64_t partnerLength = b.partnerLength;
     if (direction < 0) {
         int64_t from = -1;
         const int64_t found = FindBraceMatchInFile(offset, brace, braceLength, partner, partnerLength, true, &from);
@@ -594,25 +607,16 @@ bool zvView::MatchBrace()
 bool zvView::GotoBrace(bool select)
 {
     const int pane = m_activePane;
-    zvDocument* doc = GetZvDocument();
-    zvTextCtrl* ctrl = GetPaneCtrl(pane);
-    if (!doc || !ctrl)
+    CaretBrace b;
+    if (!FindCaretBrace(true, b))
         return false;
-    if (!doc->WritePendingPaneEdits())
-        return false;
-    if (ctrl->GetMainCaret().virtualColumns > 0)
-        return false;
-    int64_t index = -1;
-    wchar_t brace[128];
-    wchar_t partner[128];
-    const int32_t direction = FindBraceInText(index, brace, partner, true);
-    if (direction == 0 || index < 0)
-        return false;
-    const int64_t braceLength = static_cast<int64_t>(std::wcslen(brace));
-    const int64_t partnerLength = static_cast<int64_t>(std::wcslen(partner));
-    const int64_t offset = CharIndexToOffsetForPane(pane, index);
-    if (offset < 0)
-        return false;
+    const int32_t direction = b.direction;
+    const int64_t index = b.index;
+    const int64_t offset = b.offset;
+    const wchar_t* brace = b.brace;
+    const wchar_t* partner = b.partner;
+    const int64_t braceLength = b.braceLength;
+    const int64_t partnerLength = b.partnerLength;
     const bool backward = direction < 0;
     int64_t target = -1;
     const int64_t found = FindBraceMatchInFile(offset, brace, braceLength, partner, partnerLength, backward, &target);
