@@ -158,7 +158,7 @@ void ToFixedConversion::EndLine(bool terminate)
     m_lineStarted = false;
 }
 
-bool ToFixedConversion::Flush(zvTextEdits& edits)
+bool RewrittenRun::Flush(zvTextEdits& edits)
 {
     if (m_source == 0 && m_out.empty())
         return true;
@@ -237,16 +237,6 @@ void ToDelimitedConversion::EndLine(bool terminate)
     m_length = 0;
     m_fieldStart = true;
     m_lineStarted = false;
-}
-
-bool ToDelimitedConversion::Flush(zvTextEdits& edits)
-{
-    if (m_source == 0 && m_out.empty())
-        return true;
-    const bool ok = edits.Replace(m_source, m_out.data(), m_out.size());
-    m_source = 0;
-    m_out.clear();
-    return ok;
 }
 
 bool ToDelimitedConversion::Convert(const wchar_t* text, size_t count, int64_t /*line*/, bool atEnd,

@@ -52,8 +52,17 @@ struct QuoteRules {
     bool doubleQuotes = true;
 };
 
+// A conversion that rewrites all it consumes: the output of the source
+// characters consumed so far, handed over as one replacement by Flush.
+class RewrittenRun : public zvTextConversion {
+protected:
+    bool Flush(zvTextEdits& edits);
+    size_t m_source = 0;  // source characters consumed, not yet handed over
+    std::wstring m_out;
+};
+
 // Delimited text to fixed columns.
-class ToFixedConversion : public zvTextConversion {
+class ToFixedConversion : public RewrittenRun {
 public:
     ToFixedConversion(wchar_t separator, std::vector<int64_t> widths, bool keepDelimiter, QuoteRules quotes,
                       LineEnds ends);
@@ -64,7 +73,6 @@ private:
     void EndField();
     void EndLine(bool terminate);
     void Pad(int64_t count);
-    bool Flush(zvTextEdits& edits);
     wchar_t m_sep;
     std::vector<int64_t> m_widths;
     bool m_keep;
@@ -77,12 +85,10 @@ private:
     bool m_afterSeparator = false;
     bool m_lineStarted = false;  // characters of the line seen (its end not yet)
     bool m_skipLf = false;       // a CR of a CR LF document was the last character
-    size_t m_source = 0;         // source characters consumed, not yet handed over
-    std::wstring m_out;
 };
 
 // Fixed columns to delimited text.
-class ToDelimitedConversion : public zvTextConversion {
+class ToDelimitedConversion : public RewrittenRun {
 public:
     ToDelimitedConversion(wchar_t separator, std::vector<int64_t> widths, LineEnds ends);
     bool Convert(const wchar_t* text, size_t count, int64_t line, bool atEnd, bool mustConsume,
@@ -90,7 +96,6 @@ public:
 
 private:
     void EndLine(bool terminate);
-    bool Flush(zvTextEdits& edits);
     bool IsBlank(wchar_t c) const;
     wchar_t m_sep;
     std::vector<int64_t> m_widths;
@@ -101,8 +106,6 @@ private:
     bool m_lineStarted = false;
     bool m_skipLf = false;
     std::wstring m_blanks;  // trailing blanks of the field, written once a non-blank follows
-    size_t m_source = 0;
-    std::wstring m_out;
 };
 
 // The widest field of every column of delimited text.
