@@ -57,6 +57,21 @@ protected:
     zvDocManager* manager_ = nullptr;
 };
 
+// Keeps the documents' messages and gives each the same answer; a save
+// question is answered No.
+template <int Answer>
+class RecordingAsker : public zvDocAsker {
+public:
+    int SaveChanges(const wxString& /*name*/, bool /*buttonFlag*/) override { return wxNO; }
+    int Message(const wxString& text, const wxString& /*caption*/, long /*style*/) override
+    {
+        messages.push_back(text);
+        return answer;
+    }
+    std::vector<wxString> messages;
+    int answer = Answer;
+};
+
 // The application fixture with one main frame of 1000 x 700, the
 // documents' questions going to an Asker of the test's own.
 template <class Asker>

@@ -31,17 +31,7 @@
 
 namespace {
 
-class AnsweringAsker : public zvDocAsker {
-public:
-    int SaveChanges(const wxString& /*name*/, bool /*buttonFlag*/) override { return wxNO; }
-    int Message(const wxString& text, const wxString& /*caption*/, long /*style*/) override
-    {
-        messages.push_back(text);
-        return answer;
-    }
-    std::vector<wxString> messages;
-    int answer = wxYES;
-};
+using AnsweringAsker = zvtest::RecordingAsker<wxYES>;
 
 class DocCmds : public zvtest::FrameFixture<AnsweringAsker> {
 protected:

@@ -31,16 +31,7 @@
 
 namespace {
 
-class KeepingAsker : public zvDocAsker {
-public:
-    int SaveChanges(const wxString& /*name*/, bool /*buttonFlag*/) override { return wxNO; }
-    int Message(const wxString& text, const wxString& /*caption*/, long /*style*/) override
-    {
-        messages.push_back(text);
-        return wxOK;
-    }
-    std::vector<wxString> messages;
-};
+using KeepingAsker = zvtest::RecordingAsker<wxOK>;
 
 std::string Utf8(const std::vector<wchar_t>& text)
 {

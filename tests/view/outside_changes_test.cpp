@@ -33,17 +33,7 @@
 
 namespace {
 
-class CountingAsker : public zvDocAsker {
-public:
-    int SaveChanges(const wxString& /*name*/, bool /*buttonFlag*/) override { return wxNO; }
-    int Message(const wxString& text, const wxString& /*caption*/, long /*style*/) override
-    {
-        messages.push_back(text);
-        return answer;
-    }
-    std::vector<wxString> messages;
-    int answer = wxNO;
-};
+using CountingAsker = zvtest::RecordingAsker<wxNO>;
 
 class OutsideChangesTest : public zvtest::FrameFixture<CountingAsker> {
 protected:
