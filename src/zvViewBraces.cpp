@@ -575,30 +575,24 @@ bool zvView::MatchBrace()
     CaretBrace b;
     if (!FindCaretBrace(false, b))
         return false;
-    const int32_t direction = b.direction;
-    const int64_t index = b.index;
-    const int64_t offset = b.offset;
-    const wchar_t* brace = b.brace;
-    const wchar_t* partner = b.partner;
-    const int64_t braceLength = b.braceLength;
-    const int64_t partnerLength = b.partnerLength;
-    if (direction < 0) {
+    if (b.direction < 0) {
         int64_t from = -1;
-        const int64_t found = FindBraceMatchInFile(offset, brace, braceLength, partner, partnerLength, true, &from);
+        const int64_t found =
+            FindBraceMatchInFile(b.offset, b.brace, b.braceLength, b.partner, b.partnerLength, true, &from);
         if (found < 0 || from < 0)
             return false;
-        const int64_t to = CharIndexToOffsetForPane(pane, index + partnerLength);
+        const int64_t to = CharIndexToOffsetForPane(pane, b.index + b.partnerLength);
         BeginEdit(false, true, true);
         SetSelectionForPane(pane, to, from, true, true);
         ScrollToPositionForPane(pane, from, 3, 1);
         EndEdit(0);
         return true;
     }
-    const int64_t found = FindBraceMatchInFile(offset, brace, braceLength, partner, partnerLength, false);
+    const int64_t found = FindBraceMatchInFile(b.offset, b.brace, b.braceLength, b.partner, b.partnerLength, false);
     if (found < 0)
         return false;
     BeginEdit(false, true, true);
-    SetSelectionForPane(pane, offset, found, true, true);
+    SetSelectionForPane(pane, b.offset, found, true, true);
     ScrollToPositionForPane(pane, found, 5, 1);
     EndEdit(0);
     return true;
@@ -610,29 +604,23 @@ bool zvView::GotoBrace(bool select)
     CaretBrace b;
     if (!FindCaretBrace(true, b))
         return false;
-    const int32_t direction = b.direction;
-    const int64_t index = b.index;
-    const int64_t offset = b.offset;
-    const wchar_t* brace = b.brace;
-    const wchar_t* partner = b.partner;
-    const int64_t braceLength = b.braceLength;
-    const int64_t partnerLength = b.partnerLength;
-    const bool backward = direction < 0;
+    const bool backward = b.direction < 0;
     int64_t target = -1;
-    const int64_t found = FindBraceMatchInFile(offset, brace, braceLength, partner, partnerLength, backward, &target);
+    const int64_t found =
+        FindBraceMatchInFile(b.offset, b.brace, b.braceLength, b.partner, b.partnerLength, backward, &target);
     if (found < 0 || target < 0)
         return false;
     BeginEdit(false, true, true);
     SetSelectMode(select, false);
     if (backward) {
         if (select)
-            SetSelectionForPane(pane, CharIndexToOffsetForPane(pane, index + partnerLength), target, true, true);
+            SetSelectionForPane(pane, CharIndexToOffsetForPane(pane, b.index + b.partnerLength), target, true, true);
         else
             SetSelectionForPane(pane, target, target, true, true);
         ScrollToPositionForPane(pane, target, 3, 1);
     } else {
         if (select) {
-            SetSelectionForPane(pane, offset, found, true, true);
+            SetSelectionForPane(pane, b.offset, found, true, true);
         } else {
             SetSelectionForPane(pane, target, target, true, true);
         }
