@@ -18,18 +18,24 @@ namespace {
 // The line-break marker of the tree's and the grid's labels.
 constexpr wchar_t kLineBreakMarker = 0x2610;
 
-// A plain search from `offset` to `limit` (-1: the document end).
-int64_t PlainFind(zvDocument& doc, int64_t offset, int64_t limit, const wxString& text, bool matchCase = false)
+// The document's own search set up for a plain text.
+void SetPlainSearch(FindOptions& options, const zvDocument& doc, const wxString& text, bool matchCase)
 {
-    if (text.empty() || offset < 0)
-        return -1;
-    FindOptions options;
     options.SetFindString(text);
     options.SetEncoding(doc.GetEncoding());
     options.regexType = REGEX_PERL;
     options.SetFlag(FindFlags::FindInDoc);
     options.SetFlag(FindFlags::MatchCase, matchCase);
     options.AllocateCompiled();
+}
+
+// A plain search from `offset` to `limit` (-1: the document end).
+int64_t PlainFind(zvDocument& doc, int64_t offset, int64_t limit, const wxString& text, bool matchCase = false)
+{
+    if (text.empty() || offset < 0)
+        return -1;
+    FindOptions options;
+    SetPlainSearch(options, doc, text, matchCase);
     const std::vector<int64_t> noTabs;
     const int64_t found =
         doc.FindForward(offset, limit, -1, nullptr, 0, -1, 0, noTabs, true, -1, false, options, nullptr, nullptr);
@@ -44,12 +50,7 @@ int64_t PlainFindBackward(zvDocument& doc, int64_t before, int64_t lowerLimit, c
     if (text.empty() || before <= 0)
         return -1;
     FindOptions options;
-    options.SetFindString(text);
-    options.SetEncoding(doc.GetEncoding());
-    options.regexType = REGEX_PERL;
-    options.SetFlag(FindFlags::FindInDoc);
-    options.SetFlag(FindFlags::MatchCase, matchCase);
-    options.AllocateCompiled();
+    SetPlainSearch(options, doc, text, matchCase);
     return doc.FindBackward(before, lowerLimit, nullptr, 0, -1, true, false, options);
 }
 
